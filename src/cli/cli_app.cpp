@@ -1,0 +1,29 @@
+#include "cli/cli_app.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_commands.h"
+
+namespace nvq {
+
+int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+           FileSystem& fs) {
+  CliContext context(out, err, fs);
+  CLI::App app("nvq-cli: the NVQ universe database from the command line", "nvq-cli");
+  app.require_subcommand(1);
+  AddDatabaseCommands(app, context);
+
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    err << "nvq-cli: " << error.what() << "\n";
+    return error.get_exit_code() == 0 ? 1 : error.get_exit_code() > 0 ? 1 : 1;
+  }
+  return context.exitCode;
+}
+
+}  // namespace nvq

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_context.h"
+
+namespace nvq {
+
+// Each group of subcommands registers itself on the application; the callbacks run the command
+// and leave the exit code in the context.
+void AddDatabaseCommands(CLI::App& app, CliContext& context);
+
+}  // namespace nvq

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace nvq {
+
+inline constexpr const char* kProgramConfigFileName = "nvq.toml";
+
+// Settings that the 95-byte options file has no room for, from nvq.toml in the program's
+// directory. Every key has a default, so a missing file or key means the default.
+struct ProgramConfig {
+  struct Print {
+    std::string command = "lp";  // split into words and run without a shell
+  } print;
+  struct Capture {
+    bool stripAnsi = false;  // remove terminal colour and cursor sequences before evaluating
+  } capture;
+};
+
+struct ProgramConfigResult {
+  ProgramConfig config;
+  bool ok = true;
+  std::string message;  // when not ok: the file, the line and what is wrong
+};
+
+ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string& sourceName);
+ProgramConfigResult LoadProgramConfig(FileSystem& fs, const std::string& path);
+
+}  // namespace nvq

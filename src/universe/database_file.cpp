@@ -1,0 +1,130 @@
+#include "universe/database_file.h"
+
+#include <cstring>
+
+namespace nvq {
+namespace {
+
+constexpr std::size_t kBlockBytes = kSectorsPerBlock * sizeof(SectorRecord);
+
+template <typename T>
+void Append(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+template <typename T>
+bool Take(const std::string& in, std::size_t& pos, T& value) {
+  if (in.size() - pos < sizeof(T) || pos > in.size()) return false;
+  std::memcpy(&value, in.data() + pos, sizeof(T));
+  pos += sizeof(T);
+  return true;
+}
+
+bool ValidSectorCount(std::uint16_t count) {
+  return count >= 1000 && count <= 5000 && count % 1000 == 0;
+}
+
+DatabaseResult Invalid(std::string reason) {
+  return DatabaseResult{DatabaseStatus::kInvalid, std::move(reason)};
+}
+
+}  // namespace
+
+std::string EncodeDatabase(SectorStore& store) {
+  std::string out;
+  const UniverseHeader header = store.Header();
+  out.reserve(sizeof header + kBlockBytes * 5 + 4 + sizeof(PortRecord) * store.PortCount +
+              sizeof(AreaRecord) * store.AreaCount());
+  Append(out, header);
+  for (int k = 0; k < store.SectorCount / kSectorsPerBlock; ++k) {
+    out.append(reinterpret_cast<const char*>(store.MapBlock(k)), kBlockBytes);
+  }
+  Append(out, store.PortCount);
+  PortRecord port;
+  for (long k = 1; k <= store.PortCount; ++k) {
+    store.ReadPortInto(port, k);
+    Append(out, port);
+  }
+  Append(out, store.AreaCount());
+  for (const AreaRecord& area : store.Areas) {
+    AreaRecord clean = area;
+    clean.Name.Set(area.Name.View());  // the cells after the name are written as zeros
+    Append(out, clean);
+  }
+  return out;
+}
+
+DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
+  std::string bytes;
+  switch (fs.ReadWhole(path, bytes)) {
+    case ReadStatus::kOk:
+      break;
+    case ReadStatus::kCannotOpen:
+      return DatabaseResult{DatabaseStatus::kCannotOpen, "cannot be opened"};
+    case ReadStatus::kReadError:
+      return Invalid("read error");
+  }
+
+  std::size_t pos = 0;
+  UniverseHeader header;
+  if (!Take(bytes, pos, header)) return Invalid("not a database (too short for its header)");
+  if (!ValidSectorCount(header.SectorCount)) {
+    return Invalid("not a database (sector count " + std::to_string(header.SectorCount) + ")");
+  }
+  if (header.MaxPorts != 1000 && header.MaxPorts != 2000) {
+    return Invalid("not a database (port capacity " + std::to_string(header.MaxPorts) + ")");
+  }
+  const std::size_t blocksAt = pos;
+  const std::size_t blockCount = header.SectorCount / kSectorsPerBlock;
+  pos += blockCount * kBlockBytes;
+  std::uint16_t portCount = 0;
+  if (pos > bytes.size() || !Take(bytes, pos, portCount)) return Invalid("truncated");
+  if (portCount > header.MaxPorts) {
+    return Invalid("not a database (" + std::to_string(portCount) + " ports, room for " +
+                   std::to_string(header.MaxPorts) + ")");
+  }
+  const std::size_t portsAt = pos;
+  pos += portCount * sizeof(PortRecord);
+  std::uint16_t areaCount = 0;
+  if (pos > bytes.size() || !Take(bytes, pos, areaCount)) return Invalid("truncated");
+  if (areaCount > kMaxAreas) areaCount = kMaxAreas;
+  const std::size_t areasAt = pos;
+  if (bytes.size() - areasAt < areaCount * sizeof(AreaRecord)) return Invalid("truncated");
+
+  // The file is complete: replace the universe.
+  store.SetHeader(header);
+  for (std::size_t k = 0; k < blockCount; ++k) {
+    std::memcpy(store.MapBlock(static_cast<int>(k)), bytes.data() + blocksAt + k * kBlockBytes,
+                kBlockBytes);
+  }
+  store.BlankPortsFrom(1);
+  store.PortCount = portCount;
+  const PortRecord savedCurPort = store.CurPort;
+  for (long k = 1; k <= portCount; ++k) {
+    std::memcpy(&store.CurPort, bytes.data() + portsAt + (k - 1) * sizeof(PortRecord),
+                sizeof(PortRecord));
+    store.PutPort(k);
+  }
+  store.CurPort = savedCurPort;
+  store.Areas.clear();
+  for (std::size_t i = 0; i < areaCount; ++i) {
+    AreaRecord area;
+    std::memcpy(&area, bytes.data() + areasAt + i * sizeof(AreaRecord), sizeof(AreaRecord));
+    area.Name.ClampLength();
+    store.Areas.push_back(area);
+  }
+  store.DatabaseFile = path;
+  return DatabaseResult{};
+}
+
+DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
+  const std::string bytes = EncodeDatabase(store);
+  std::string error;
+  if (!fs.WriteWholeAtomic(path, bytes, error)) {
+    return DatabaseResult{DatabaseStatus::kWriteFailed, error};
+  }
+  store.DatabaseFile = path;
+  return DatabaseResult{};
+}
+
+}  // namespace nvq

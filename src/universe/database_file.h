@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "universe/sector_store.h"
+
+namespace nvq {
+
+enum class DatabaseStatus {
+  kOk,
+  kCannotOpen,   // the file could not be opened (or created): the caller stays silent
+  kInvalid,      // the file is not a database NVQ can load; the universe is untouched
+  kWriteFailed,  // saving failed; the file on disk is as it was
+};
+
+struct DatabaseResult {
+  DatabaseStatus status = DatabaseStatus::kOk;
+  std::string reason;  // for kInvalid and kWriteFailed: why, in words a user can read
+  bool ok() const { return status == DatabaseStatus::kOk; }
+};
+
+// Checks the whole file before anything is replaced; on success the universe is the file's and
+// DatabaseFile is path. Port records above PortCount are blank afterwards.
+DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store);
+// Writes the universe in the database format, safely; on success DatabaseFile is path.
+DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store);
+
+// The bytes of the database format for the universe as it stands.
+std::string EncodeDatabase(SectorStore& store);
+
+}  // namespace nvq

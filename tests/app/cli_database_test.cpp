@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli_app.h"
+#include "support/temp_dir.h"
+
+namespace nvq {
+namespace {
+
+using test::TempDir;
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunCli(args, out, err, RealFileSystem());
+  return {code, out.str(), err.str()};
+}
+
+TEST(CliDatabase, NewThenInfo) {
+  TempDir dir;
+  const std::string db = dir.File("u.dtb");
+  CliRun created = Cli({"new", db, "--sectors", "1000", "--ports", "1000"});
+  ASSERT_EQ(created.code, 0) << created.err;
+  EXPECT_EQ(test::ReadFileBytes(db).size(), 14012u);
+
+  CliRun info = Cli({"info", db});
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_EQ(info.out,
+            "Total Sectors :  1000\n"
+            "Max Ports     :  1000\n"
+            "Known Sectors :     0 (0.00%)\n"
+            "Mapped Sectors:     0 (0.00%)\n"
+            "Ports         :     0\n"
+            "Areas         :     0\n");
+
+  EXPECT_EQ(Cli({"new", dir.File("big.dtb")}).code, 0);
+  EXPECT_EQ(test::ReadFileBytes(dir.File("big.dtb")).size(), 70012u);
+}
+
+TEST(CliDatabase, ErrorsNameTheFileAndWriteNothing) {
+  TempDir dir;
+  CliRun missing = Cli({"info", dir.File("none.dtb")});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "nvq-cli: " + dir.File("none.dtb") + ": cannot be opened\n");
+  EXPECT_EQ(missing.out, "");
+
+  test::WriteFileBytes(dir.File("junk.dtb"), "hello");
+  CliRun junk = Cli({"info", dir.File("junk.dtb")});
+  EXPECT_EQ(junk.code, 1);
+  EXPECT_NE(junk.err.find("junk.dtb: not a database"), std::string::npos) << junk.err;
+
+  CliRun badSize = Cli({"new", dir.File("x.dtb"), "--sectors", "1500"});
+  EXPECT_EQ(badSize.code, 1);
+  EXPECT_FALSE(RealFileSystem().FileSize(dir.File("x.dtb")).has_value());
+
+  CliRun noDir = Cli({"new", dir.File("no/dir/x.dtb")});
+  EXPECT_EQ(noDir.code, 1);
+  EXPECT_NE(noDir.err.find("cannot be saved"), std::string::npos) << noDir.err;
+
+  EXPECT_EQ(Cli({}).code, 1);
+}
+
+}  // namespace
+}  // namespace nvq

@@ -1,0 +1,134 @@
+#include "settings/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "settings/program_config.h"
+#include "settings/program_dir.h"
+#include "support/temp_dir.h"
+
+namespace nvq {
+namespace {
+
+using test::TempDir;
+
+TEST(Options, StartValues) {
+  Options o;
+  ModemOptions m;
+  EXPECT_EQ(o.OptionFlags, 0);
+  EXPECT_EQ(o.AutoLoadFile.Length, 0);
+  EXPECT_EQ(o.LogDirectory.Length, 0);
+  EXPECT_EQ(o.LeastAmount, 500);
+  EXPECT_EQ(o.MinTunnelDepth, 3);
+  EXPECT_EQ(m.Parity + m.Port + m.Speed + m.DataBits + m.StopBits, 0);
+}
+
+TEST(Options, FileRoundTripIs95BytesInTheDocumentedLayout) {
+  TempDir dir;
+  Options o;
+  o.OptionFlags = kOptDatabaseAutoLoad | kOptKnownTunnelsOnly;
+  o.AutoLoadFile.Set("demo.dtb");
+  o.LeastAmount = 1234;
+  o.LogDirectory.Set("/home/me/logs/");
+  o.MinTunnelDepth = 7;
+  ModemOptions m{3, 1, 5, 1, 0};  // Even, COM 2, 9600, 8, 1
+  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), o, m),
+            OptionsFileStatus::kOk);
+  const std::string bytes = test::ReadFileBytes(dir.File(kOptionsFileName));
+  ASSERT_EQ(bytes.size(), 95u);
+  EXPECT_EQ(bytes[0], 5);
+  EXPECT_EQ(bytes.substr(1, 9), std::string("\x08") + "demo.dtb");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[14]) | static_cast<unsigned char>(bytes[15]) << 8,
+            1234);
+  EXPECT_EQ(bytes[16], 14);
+  EXPECT_EQ(bytes[84], 7);
+  const char modem[] = {3, 0, 1, 0, 5, 0, 1, 0, 0, 0};
+  EXPECT_EQ(bytes.substr(85), std::string(modem, 10));
+
+  Options back;
+  ModemOptions backModem;
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), back, backModem),
+            OptionsFileStatus::kOk);
+  EXPECT_EQ(std::memcmp(&back, &o, sizeof o), 0);
+  EXPECT_EQ(std::memcmp(&backModem, &m, sizeof m), 0);
+}
+
+TEST(Options, ShortOrMissingFilesChangeNothing) {
+  TempDir dir;
+  Options o;
+  o.LeastAmount = 42;
+  ModemOptions m{1, 1, 1, 1, 1};
+  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("none.cfg"), o, m),
+            OptionsFileStatus::kMissing);
+  test::WriteFileBytes(dir.File("short.cfg"), std::string(94, '\x01'));
+  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("short.cfg"), o, m),
+            OptionsFileStatus::kTooShort);
+  EXPECT_EQ(o.LeastAmount, 42);
+  EXPECT_EQ(m.Port, 1);
+}
+
+TEST(Options, LoadedValuesCannotOverflowTheirFields) {
+  TempDir dir;
+  std::string bytes(95, '\0');
+  bytes[1] = static_cast<char>(200);   // file name length beyond 12
+  bytes[16] = static_cast<char>(255);  // directory length beyond 67
+  const std::uint16_t modem[5] = {5, 4, 7, 2, 9};
+  std::memcpy(bytes.data() + 85, modem, sizeof modem);
+  test::WriteFileBytes(dir.File("odd.cfg"), bytes);
+  Options o;
+  ModemOptions m{1, 1, 1, 1, 1};
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("odd.cfg"), o, m), OptionsFileStatus::kOk);
+  EXPECT_EQ(o.AutoLoadFile.Length, 12);
+  EXPECT_EQ(o.LogDirectory.Length, 67);
+  EXPECT_EQ(o.LogDirectory.Str().size(), 67u);
+  EXPECT_EQ(m.Parity + m.Port + m.Speed + m.DataBits + m.StopBits, 0);
+}
+
+TEST(ProgramConfig, DefaultsKeysAndErrors) {
+  ProgramConfigResult empty = ParseProgramConfig("", "nvq.toml");
+  EXPECT_TRUE(empty.ok);
+  EXPECT_EQ(empty.config.print.command, "lp");
+  EXPECT_FALSE(empty.config.capture.stripAnsi);
+
+  ProgramConfigResult set =
+      ParseProgramConfig("[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n",
+                         "nvq.toml");
+  ASSERT_TRUE(set.ok) << set.message;
+  EXPECT_EQ(set.config.print.command, "lpr -P desk");
+  EXPECT_TRUE(set.config.capture.stripAnsi);
+
+  ProgramConfigResult broken = ParseProgramConfig("[print]\n\ncommand = = 3\n", "nvq.toml");
+  EXPECT_FALSE(broken.ok);
+  EXPECT_EQ(broken.message.rfind("nvq.toml:3: ", 0), 0u) << broken.message;
+
+  ProgramConfigResult wrongType = ParseProgramConfig("[capture]\nstrip_ansi = 1\n", "nvq.toml");
+  EXPECT_FALSE(wrongType.ok);
+  EXPECT_EQ(wrongType.message, "nvq.toml:2: capture.strip_ansi must be true or false");
+
+  TempDir dir;
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+}
+
+TEST(ProgramDir, Precedence) {
+  TempDir dir;
+  ProgramDirInputs inputs;
+  inputs.nvqHome = "/somewhere/nvq";
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), "/somewhere/nvq/");
+
+  inputs.nvqHome.reset();
+  inputs.executablePath = dir.File("nvq");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.path());
+
+  inputs.executablePath = "/nonexistent/bin/nvq";  // not a writable directory
+  inputs.xdgDataHome = dir.File("data");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("data/nvq/"));
+  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
+
+  inputs.xdgDataHome.reset();
+  inputs.home = dir.File("home");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home/.local/share/nvq/"));
+}
+
+}  // namespace
+}  // namespace nvq

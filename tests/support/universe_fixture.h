@@ -1,0 +1,86 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+
+#include "universe/ems_page_service.h"
+#include "universe/new_database.h"
+#include "universe/sector_store.h"
+
+namespace nvq::test {
+
+// A fresh universe of its own for every test, with helpers to build small fixtures.
+class Universe {
+ public:
+  explicit Universe(int sectors = 5000, int ports = 2000) : ems_(true, 16), store_(ems_) {
+    store_.StoreInit();
+    CreateNewDatabase(store_, sectors / 1000 - 1, ports / 1000 - 1);
+  }
+  SectorStore& store() { return store_; }
+  SectorStore* operator->() { return &store_; }
+
+  // Sets the warps of sector n (slots after the list become 0).
+  void Warps(long n, std::initializer_list<std::uint16_t> warps, bool explored = true) {
+    SectorRecord rec;
+    store_.ReadSectorInto(rec, n);
+    int slot = 0;
+    for (auto& w : rec.Warps) w = 0;
+    for (std::uint16_t w : warps) rec.Warps[slot++] = w;
+    rec.Explored = explored ? 1 : 0;
+    Put(n, rec);
+  }
+  // Two-way warp between a and b, appended to both lists.
+  void Link(long a, long b) {
+    Append(a, b);
+    Append(b, a);
+  }
+  void Append(long from, long to) {
+    SectorRecord rec;
+    store_.ReadSectorInto(rec, from);
+    for (auto& w : rec.Warps) {
+      if (w == 0) {
+        w = static_cast<std::uint16_t>(to);
+        break;
+      }
+    }
+    rec.Explored = 1;
+    Put(from, rec);
+  }
+  // A port of the class in sector n with the given amounts (negative: the port buys).
+  std::uint16_t Port(long n, std::uint8_t portClass, int fuel = 0, int organics = 0,
+                     int equipment = 0, int percent = 50) {
+    const std::uint16_t k = ++store_.PortCount;
+    const PortRecord saved = store_.CurPort;
+    store_.CurPort = PortRecord{static_cast<std::uint16_t>(n), portClass,
+                                {static_cast<std::int16_t>(fuel), static_cast<std::int16_t>(organics),
+                                 static_cast<std::int16_t>(equipment)},
+                                {static_cast<std::uint8_t>(percent), static_cast<std::uint8_t>(percent),
+                                 static_cast<std::uint8_t>(percent)}};
+    store_.PutPort(k);
+    store_.CurPort = saved;
+    SectorRecord rec;
+    store_.ReadSectorInto(rec, n);
+    rec.HasPort = 1;
+    rec.Explored = 1;
+    Put(n, rec);
+    return k;
+  }
+  SectorRecord Sector(long n) {
+    SectorRecord rec;
+    store_.ReadSectorInto(rec, n);
+    return rec;
+  }
+
+ private:
+  void Put(long n, const SectorRecord& rec) {
+    const SectorRecord saved = store_.CurSector;
+    store_.CurSector = rec;
+    store_.PutSector(n);
+    store_.CurSector = saved;
+  }
+
+  EmsPageService ems_;
+  SectorStore store_;
+};
+
+}  // namespace nvq::test

@@ -1,0 +1,251 @@
+#include "universe/sector_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/universe_fixture.h"
+
+namespace nvq {
+namespace {
+
+using test::Universe;
+
+TEST(SectorStore, OnlyGetChangesTheWorkingBuffers) {
+  Universe u;
+  u.Warps(10, {11, 12});
+  u.Port(10, 3);
+  u->GetSector(10);
+  u->GetPort(1);
+  const SectorRecord sector = u->CurSector;
+  const PortRecord port = u->CurPort;
+
+  SectorRecord other;
+  u->ReadSectorInto(other, 11);
+  PortRecord otherPort;
+  u->ReadPortInto(otherPort, 2);
+  u->PortOfSector(10);
+  u->HasWarp(10, 11);
+  u->IncomingWarpOf(11);
+  u->WarpDistance(10, 12);
+  u->NearestPortOfClasses(11, 0xFF);
+  u->SetClassFromTrades(1);
+  u->AddSectorToArea(10, "The Void");
+  EXPECT_EQ(std::memcmp(&sector, &u->CurSector, sizeof sector), 0);
+  EXPECT_EQ(std::memcmp(&port, &u->CurPort, sizeof port), 0);
+}
+
+TEST(SectorStore, OutOfRangeNumbersNeverReachTheTables) {
+  Universe u(1000, 1000);
+  u.Warps(1000, {999});
+  for (long n : {0L, -1L, 1001L, 5000L, 70000L}) {
+    u->GetSector(1000);
+    u->GetSector(n);
+    EXPECT_EQ(u->CurSector.Warps[0], 0) << n;
+    u->CurSector.Warps[0] = 77;
+    u->PutSector(n);
+  }
+  EXPECT_EQ(u.Sector(1000).Warps[0], 999);
+  u->CurPort.Sector = 5;
+  u->PutPort(1001);
+  PortRecord rec;
+  u->ReadPortInto(rec, 1001);
+  EXPECT_EQ(rec.Sector, 0);
+  EXPECT_EQ(rec.Class, kBlankPortClass);
+}
+
+TEST(SectorStore, SectorsLiveInTheirPages) {
+  EmsPageService ems(true, 16);
+  SectorStore store(ems);
+  ASSERT_TRUE(store.StoreInit());
+  store.SectorCount = 3000;
+  store.CurSector = SectorRecord{1, 1, {2999, 0, 0, 0, 0, 0}};
+  store.PutSector(3000);
+  const std::uint8_t* page = store.MapBlock(2);
+  SectorRecord rec;
+  std::memcpy(&rec, page + 999 * sizeof(SectorRecord), sizeof rec);
+  EXPECT_EQ(rec.Warps[0], 2999);
+  EXPECT_EQ(ems.EmsFreePages(), 16 - 5);
+  store.StoreDone();
+  EXPECT_EQ(ems.EmsFreePages(), 16);
+}
+
+TEST(SectorStore, PortOfSectorFindsTheLowestNumber) {
+  Universe u;
+  u.Port(30, 1);
+  u.Port(40, 2);
+  u.Port(30, 3);
+  EXPECT_EQ(u->PortOfSector(30), 1);
+  EXPECT_EQ(u->PortOfSector(40), 2);
+  EXPECT_EQ(u->PortOfSector(41), 0);
+  u->GetPort(1);
+  u->CurPort.Sector = 41;
+  u->PutPort(1);
+  EXPECT_EQ(u->PortOfSector(30), 3);
+  EXPECT_EQ(u->PortOfSector(41), 1);
+  u->PortCount = 2;  // port 3 is no longer in use
+  EXPECT_EQ(u->PortOfSector(30), 0);
+}
+
+TEST(SectorStore, ClassFromTheSignsOfTheAmounts) {
+  Universe u;
+  struct Case {
+    int fuel, organics, equipment, expected;
+  } cases[] = {{-1, -1, 1, 1}, {-1, 1, -1, 2}, {1, -1, -1, 3}, {1, 1, -1, 4},
+               {1, -1, 1, 5},  {-1, 1, 1, 6},  {1, 1, 1, 7},   {-1, -1, -1, 8},
+               {0, 0, 0, 7}};
+  for (const Case& c : cases) {
+    const std::uint16_t k = u.Port(100, 0, c.fuel, c.organics, c.equipment);
+    u->SetClassFromTrades(k);
+    PortRecord rec;
+    u->ReadPortInto(rec, k);
+    EXPECT_EQ(rec.Class, c.expected) << c.fuel << " " << c.organics << " " << c.equipment;
+  }
+}
+
+TEST(SectorStore, AreasAndTheirLimits) {
+  Universe u;
+  EXPECT_EQ(u->AreaNameOfSector(5), "uncharted space");
+  u->AddSectorToArea(5, "The Federation");
+  u->AddSectorToArea(5, "The Federation");
+  u->AddSectorToArea(6, "The Federation");
+  ASSERT_EQ(u->AreaCount(), 1);
+  EXPECT_EQ(u->Areas[0].Sectors[0], 5);
+  EXPECT_EQ(u->Areas[0].Sectors[1], 6);
+  EXPECT_EQ(u->Areas[0].Sectors[2], 0);
+  EXPECT_EQ(u->AreaNameOfSector(6), "The Federation");
+
+  for (int i = 0; i < 30; ++i) u->AddSectorToArea(100 + i, "Crowded");
+  EXPECT_EQ(u->Areas[1].Sectors[24], 124);
+  EXPECT_EQ(u->AreaNameOfSector(125), "uncharted space");  // a 26th member is not added
+
+  for (int i = 0; i < 80; ++i) u->AddSectorToArea(1000 + i, "Area " + std::to_string(i));
+  EXPECT_EQ(u->AreaCount(), kMaxAreas);
+
+  const std::string longName(40, 'x');
+  Universe v;
+  v->AddSectorToArea(1, longName);
+  v->AddSectorToArea(2, longName.substr(0, 30) + "yyy");  // same name once cut
+  ASSERT_EQ(v->AreaCount(), 1);
+  EXPECT_EQ(v->Areas[0].Name.Str(), longName.substr(0, 30));
+  EXPECT_EQ(v->Areas[0].Sectors[1], 2);
+}
+
+TEST(SectorStore, WarpDistanceFollowsStoredWarps) {
+  Universe u;
+  u.Warps(1, {2});
+  u.Warps(2, {3, 1});
+  u.Warps(3, {4});  // one-way to 4, nothing back
+  u.Warps(4, {});
+  EXPECT_EQ(u->WarpDistance(1, 1), 0);
+  EXPECT_EQ(u->WarpDistance(1, 4), 3);
+  EXPECT_EQ(u->WarpDistance(4, 1), 255);  // no route
+  EXPECT_EQ(u->WarpDistance(3, 1), 255);  // one-way followed as stored only
+  EXPECT_EQ(u->WarpDistance(0, 1), 255);
+  EXPECT_EQ(u->WarpDistance(2, 6000), 255);
+
+  // A corridor of 300 sectors: 299 warps is beyond what a byte can say.
+  Universe line;
+  for (int n = 1; n < 300; ++n) line.Warps(n, {static_cast<std::uint16_t>(n + 1)});
+  EXPECT_EQ(line->WarpDistance(1, 255), 254);
+  EXPECT_EQ(line->WarpDistance(1, 256), 255);
+}
+
+TEST(SectorStore, WarpDistanceSeesPastAnEmptySlot) {
+  Universe u;
+  u.Warps(1, {0, 2});
+  EXPECT_EQ(u->WarpDistance(1, 2), 1);
+}
+
+TEST(SectorStore, NearestPortOfClasses) {
+  Universe u;
+  // 1 -> 2 -> 3 and 1 -> 4 -> 5; ports in 3 (SBB), 5 (SBB), 2 (BBB), start sector 1 (BBS)
+  u.Warps(1, {4, 2});
+  u.Warps(2, {3});
+  u.Warps(4, {5});
+  u.Port(3, 3);
+  u.Port(5, 3);
+  u.Port(2, 8);
+  u.Port(1, 1);
+  EXPECT_EQ(u->NearestPortOfClasses(1, 1u << 2), 3);  // equally near: the lowest sector
+  EXPECT_EQ(u->NearestPortOfClasses(1, 1u << 0), 1);  // the start counts at distance 0
+  EXPECT_EQ(u->NearestPortOfClasses(1, 1u << 7), 2);
+  EXPECT_EQ(u->NearestPortOfClasses(1, 1u << 6), 0);  // no SSS port
+  EXPECT_EQ(u->NearestPortOfClasses(3, 1u << 7), 0);  // unreachable
+  EXPECT_EQ(u->NearestPortOfClasses(1, 0), 0);
+
+  // A port record without HasPort does not count.
+  SectorRecord rec = u.Sector(2);
+  rec.HasPort = 0;
+  u->CurSector = rec;
+  u->PutSector(2);
+  EXPECT_EQ(u->NearestPortOfClasses(1, 1u << 7), 0);
+}
+
+TEST(SectorStore, IncomingWarpOf) {
+  Universe u;
+  u.Warps(7, {9});
+  u.Warps(3, {9});
+  u.Warps(9, {3});
+  u.Warps(12, {9});
+  EXPECT_EQ(u->IncomingWarpOf(9), 7);  // 3 is two-way; 7 is the lowest one-way source
+  u.Warps(9, {3, 7});
+  EXPECT_EQ(u->IncomingWarpOf(9), 12);
+  u.Warps(9, {3, 7, 12});
+  EXPECT_EQ(u->IncomingWarpOf(9), 0);
+  u.Warps(9, {9});
+  EXPECT_EQ(u->IncomingWarpOf(9), 3);  // a warp to itself is not incoming
+}
+
+TEST(SectorStore, TextLineStore) {
+  Universe u;
+  u->LineBuffer = std::string(70, 'a');
+  u->PutTextLine(3);
+  u->LineBuffer = "other";
+  u->GetTextLine(3);
+  EXPECT_EQ(u->LineBuffer, std::string(60, 'a'));
+  u->GetTextLine(2);
+  EXPECT_EQ(u->LineBuffer, "");
+}
+
+TEST(CreateNewDatabase, BlanksTheUniverse) {
+  Universe u;
+  u.Warps(10, {11});
+  u.Port(10, 2, 5, 5, 5);
+  u->AddSectorToArea(10, "Area");
+  u->StartSector = 4500;
+  u->DeadEndResume = 77;
+  u->CenteredResume = 99;
+  u->DatabaseFile = "/tmp/x.dtb";
+  CreateNewDatabase(u.store(), 0, 0);
+  EXPECT_EQ(u->SectorCount, 1000);
+  EXPECT_EQ(u->MaxPorts, 1000);
+  EXPECT_EQ(u->PortCount, 0);
+  EXPECT_EQ(u->AreaCount(), 0);
+  EXPECT_EQ(u.Sector(10).Warps[0], 0);
+  EXPECT_EQ(u.Sector(10).HasPort, 0);
+  PortRecord port;
+  u->ReadPortInto(port, 1);
+  EXPECT_EQ(port.Class, kBlankPortClass);
+  EXPECT_EQ(port.Sector, 0);
+  EXPECT_EQ(u->StartSector, 4500);
+  EXPECT_EQ(u->DeadEndResume, 77);
+  EXPECT_EQ(u->CenteredResume, 2);
+  EXPECT_TRUE(u->DatabaseFile.empty());
+}
+
+TEST(EmsPageService, RefusesWhatItDoesNotHave) {
+  EmsPageService none(false, 0);
+  EXPECT_FALSE(none.EmsPresent());
+  EmsPageService four(true, 4);
+  SectorStore store(four);
+  EXPECT_FALSE(store.StoreInit());
+  EXPECT_NE(four.EmsStatus(), 0);
+  EmsPageService five(true, 5);
+  SectorStore enough(five);
+  EXPECT_TRUE(enough.StoreInit());
+  EXPECT_EQ(five.EmsFreePages(), 0);
+}
+
+}  // namespace
+}  // namespace nvq
