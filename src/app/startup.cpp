@@ -27,7 +27,8 @@ TerminalFacts TerminalFactsFromProcess() {
   return facts;
 }
 
-std::optional<std::string> StartupRefusal(const TerminalFacts& terminal, const EmsPageService& ems) {
+std::optional<std::string> StartupRefusal(const TerminalFacts& terminal,
+                                          const EmsPageService& ems) {
   if (!terminal.stdinIsTerminal || !terminal.stdoutIsTerminal || !terminal.term ||
       terminal.term->empty() || *terminal.term == "dumb") {
     return "EGA/VGA only!";

@@ -74,8 +74,8 @@ class PosixFileSystem final : public FileSystem {
   bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
                         std::string& error) override {
     std::random_device random;
-    const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" +
-                             std::to_string(random() % 1000000);
+    const std::string temp =
+        path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
       error = std::strerror(errno);

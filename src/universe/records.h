@@ -57,7 +57,9 @@ static_assert(sizeof(PortRecord) == 12);
 static_assert(sizeof(AreaRecord) == 81);
 static_assert(sizeof(UniverseHeader) == 8);
 
-inline PortRecord BlankPortRecord() { return PortRecord{}; }
+inline PortRecord BlankPortRecord() {
+  return PortRecord{};
+}
 
 // A set of port classes: bit k-1 stands for class k.
 using ClassMask = std::uint8_t;

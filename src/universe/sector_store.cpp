@@ -34,7 +34,9 @@ SectorStore::SectorStore(EmsPageService& ems)
       visitedStamp_(kMaxSectorCount + 1, 0),
       queue_(kMaxSectorCount + 1, 0) {}
 
-SectorStore::~SectorStore() { StoreDone(); }
+SectorStore::~SectorStore() {
+  StoreDone();
+}
 
 bool SectorStore::StoreInit() {
   if (handle_ != 0) return true;
@@ -94,7 +96,9 @@ std::uint8_t* SectorStore::SectorSlot(long n) {
   return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
 }
 
-void SectorStore::GetSector(long n) { ReadSectorInto(CurSector, n); }
+void SectorStore::GetSector(long n) {
+  ReadSectorInto(CurSector, n);
+}
 
 void SectorStore::PutSector(long n) {
   std::uint8_t* slot = SectorSlot(n);
@@ -112,7 +116,9 @@ void SectorStore::ReadSectorInto(SectorRecord& rec, long n) {
   std::memcpy(&rec, slot, sizeof(SectorRecord));
 }
 
-void SectorStore::GetPort(long k) { ReadPortInto(CurPort, k); }
+void SectorStore::GetPort(long k) {
+  ReadPortInto(CurPort, k);
+}
 
 void SectorStore::PutPort(long k) {
   if (k < 1 || k > MaxPorts) return;
@@ -206,7 +212,8 @@ void SectorStore::RebuildIncomingIndex() {
       if (w >= 1 && w <= SectorCount) ++incomingStart_[w + 1];
     }
   }
-  for (std::size_t i = 1; i < incomingStart_.size(); ++i) incomingStart_[i] += incomingStart_[i - 1];
+  for (std::size_t i = 1; i < incomingStart_.size(); ++i)
+    incomingStart_[i] += incomingStart_[i - 1];
   incomingSources_.assign(incomingStart_.back(), 0);
   std::vector<std::uint32_t> fill(incomingStart_.begin(), incomingStart_.end() - 1);
   for (long s = 1; s <= SectorCount; ++s) {
@@ -308,7 +315,8 @@ void SectorStore::GetTextLine(long k) {
 
 void SectorStore::PutTextLine(long k) {
   if (k < 1) return;
-  if (static_cast<std::size_t>(k) > textLines_.size()) textLines_.resize(static_cast<std::size_t>(k));
+  if (static_cast<std::size_t>(k) > textLines_.size())
+    textLines_.resize(static_cast<std::size_t>(k));
   textLines_[static_cast<std::size_t>(k - 1)] = LineBuffer.substr(0, kTextLineLength);
 }
 

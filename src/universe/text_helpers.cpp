@@ -36,7 +36,9 @@ std::string IntToText(long value, int width) {
   return text;
 }
 
-std::string IntToTextBare(long value) { return std::to_string(value); }
+std::string IntToTextBare(long value) {
+  return std::to_string(value);
+}
 
 std::string SpaceString(int count) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : std::string();

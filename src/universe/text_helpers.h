@@ -18,7 +18,9 @@ std::string IntToTextBare(long value);
 std::string SpaceString(int count);
 // "BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB" for classes 1..8; "???" otherwise.
 std::string PortClassText(int portClass);
-inline int AbsInt(int value) { return value < 0 ? -value : value; }
+inline int AbsInt(int value) {
+  return value < 0 ? -value : value;
+}
 
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;

@@ -91,9 +91,8 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_EQ(empty.config.print.command, "lp");
   EXPECT_FALSE(empty.config.capture.stripAnsi);
 
-  ProgramConfigResult set =
-      ParseProgramConfig("[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n",
-                         "nvq.toml");
+  ProgramConfigResult set = ParseProgramConfig(
+      "[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n", "nvq.toml");
   ASSERT_TRUE(set.ok) << set.message;
   EXPECT_EQ(set.config.print.command, "lpr -P desk");
   EXPECT_TRUE(set.config.capture.stripAnsi);

@@ -51,11 +51,13 @@ class Universe {
                      int equipment = 0, int percent = 50) {
     const std::uint16_t k = ++store_.PortCount;
     const PortRecord saved = store_.CurPort;
-    store_.CurPort = PortRecord{static_cast<std::uint16_t>(n), portClass,
-                                {static_cast<std::int16_t>(fuel), static_cast<std::int16_t>(organics),
-                                 static_cast<std::int16_t>(equipment)},
-                                {static_cast<std::uint8_t>(percent), static_cast<std::uint8_t>(percent),
-                                 static_cast<std::uint8_t>(percent)}};
+    store_.CurPort =
+        PortRecord{static_cast<std::uint16_t>(n),
+                   portClass,
+                   {static_cast<std::int16_t>(fuel), static_cast<std::int16_t>(organics),
+                    static_cast<std::int16_t>(equipment)},
+                   {static_cast<std::uint8_t>(percent), static_cast<std::uint8_t>(percent),
+                    static_cast<std::uint8_t>(percent)}};
     store_.PutPort(k);
     store_.CurPort = saved;
     SectorRecord rec;

@@ -82,7 +82,9 @@ std::string HeaderBytes(std::uint16_t sectors, std::uint16_t ports) {
   return std::string(reinterpret_cast<const char*>(&h), sizeof h);
 }
 
-std::string Word(std::uint16_t w) { return std::string(reinterpret_cast<const char*>(&w), 2); }
+std::string Word(std::uint16_t w) {
+  return std::string(reinterpret_cast<const char*>(&w), 2);
+}
 
 TEST(DatabaseFile, RefusesImpossibleFilesAndKeepsTheUniverse) {
   struct Case {
@@ -97,8 +99,8 @@ TEST(DatabaseFile, RefusesImpossibleFilesAndKeepsTheUniverse) {
       {"port capacity 1500", HeaderBytes(1000, 1500), "not a database"},
       {"blocks cut short", HeaderBytes(1000, 1000) + std::string(13999, '\0'), "truncated"},
       {"no port count", HeaderBytes(1000, 1000) + std::string(14000, '\0'), "truncated"},
-      {"too many ports",
-       HeaderBytes(1000, 1000) + std::string(14000, '\0') + Word(1001), "not a database"},
+      {"too many ports", HeaderBytes(1000, 1000) + std::string(14000, '\0') + Word(1001),
+       "not a database"},
       {"ports cut short",
        HeaderBytes(1000, 1000) + std::string(14000, '\0') + Word(2) + std::string(12, '\0'),
        "truncated"},

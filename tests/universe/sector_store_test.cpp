@@ -91,9 +91,8 @@ TEST(SectorStore, ClassFromTheSignsOfTheAmounts) {
   Universe u;
   struct Case {
     int fuel, organics, equipment, expected;
-  } cases[] = {{-1, -1, 1, 1}, {-1, 1, -1, 2}, {1, -1, -1, 3}, {1, 1, -1, 4},
-               {1, -1, 1, 5},  {-1, 1, 1, 6},  {1, 1, 1, 7},   {-1, -1, -1, 8},
-               {0, 0, 0, 7}};
+  } cases[] = {{-1, -1, 1, 1}, {-1, 1, -1, 2}, {1, -1, -1, 3},  {1, 1, -1, 4}, {1, -1, 1, 5},
+               {-1, 1, 1, 6},  {1, 1, 1, 7},   {-1, -1, -1, 8}, {0, 0, 0, 7}};
   for (const Case& c : cases) {
     const std::uint16_t k = u.Port(100, 0, c.fuel, c.organics, c.equipment);
     u->SetClassFromTrades(k);
