@@ -54,17 +54,21 @@ const TunnelLine& TunnelTable::Line(int k) const {
 
 void TunnelTable::Clear() {
   for (TunnelLine& line : TunnelLines_) line.fill(0);
+  showsUnexplored_.fill(false);
   TunnelCount_ = 0;
 }
 
 void TunnelTable::Store(const TunnelLine& line) {
+  std::size_t slot = 0;
   if (TunnelCount_ < kTunnelTableLines) {
-    TunnelLines_[static_cast<std::size_t>(TunnelCount_++)] = line;
-    return;
+    slot = static_cast<std::size_t>(TunnelCount_++);
+  } else {
+    const auto lowest = std::find(showsUnexplored_.rbegin(), showsUnexplored_.rend(), true);
+    if (lowest == showsUnexplored_.rend()) return;
+    slot = static_cast<std::size_t>(showsUnexplored_.rend() - lowest - 1);
   }
-  const auto lowest =
-      std::find_if(TunnelLines_.rbegin(), TunnelLines_.rend(), ShowsUnexploredSector);
-  if (lowest != TunnelLines_.rend()) *lowest = line;
+  TunnelLines_[slot] = line;
+  showsUnexplored_[slot] = ShowsUnexploredSector(line);
 }
 
 void TunnelTable::Finish() {
@@ -73,15 +77,21 @@ void TunnelTable::Finish() {
   }
   // Moving every fully explored line k = 2..TunnelCount to the top in turn leaves them in
   // descending order of k, followed by the other lines in their order.
-  const auto used = TunnelLines_.begin() + TunnelCount_;
-  std::vector<TunnelLine> ordered;
-  ordered.reserve(static_cast<std::size_t>(TunnelCount_));
-  for (auto it = used; it != TunnelLines_.begin();) {
-    --it;
-    if (!ShowsUnexploredSector(*it)) ordered.push_back(*it);
+  const auto count = static_cast<std::size_t>(TunnelCount_);
+  std::vector<std::size_t> order;
+  order.reserve(count);
+  for (std::size_t k = count; k-- > 0;) {
+    if (!showsUnexplored_[k]) order.push_back(k);
   }
-  std::copy_if(TunnelLines_.begin(), used, std::back_inserter(ordered), ShowsUnexploredSector);
-  std::copy(ordered.begin(), ordered.end(), TunnelLines_.begin());
+  for (std::size_t k = 0; k < count; ++k) {
+    if (showsUnexplored_[k]) order.push_back(k);
+  }
+  const std::vector<TunnelLine> lines(TunnelLines_.begin(), TunnelLines_.begin() + TunnelCount_);
+  const auto flags = showsUnexplored_;
+  for (std::size_t k = 0; k < count; ++k) {
+    TunnelLines_[k] = lines[order[k]];
+    showsUnexplored_[k] = flags[order[k]];
+  }
 }
 
 }  // namespace nvq

@@ -61,8 +61,10 @@ class TunnelTable {
   void Finish();
 
  private:
-  // Line k is at index k - 1.
+  // Line k is at index k - 1; showsUnexplored_ tells for each stored line whether it shows an
+  // unexplored sector, so that a full table is searched without reading every cell.
   std::array<TunnelLine, kTunnelTableLines> TunnelLines_;
+  std::array<bool, kTunnelTableLines> showsUnexplored_{};
   int TunnelCount_ = 0;
 };
 
