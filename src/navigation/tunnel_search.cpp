@@ -23,7 +23,7 @@ struct Candidate {
   int depth = 0;
 };
 
-// Follows the corridor from Cur (whose record is in CurSector), having come from prev, and
+// Follows the corridor from cur (whose record is in CurSector), having come from prev, and
 // prepends every sector reached until the tunnel opens out, ends or fills the line.
 void WalkCorridor(SectorStore& store, long prev, long cur, Candidate& tunnel) {
   for (;;) {
