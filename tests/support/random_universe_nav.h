@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "support/universe_fixture.h"
+
+namespace nvq::test {
+
+// A generator of its own, so that a seed gives the same universe with every standard library.
+class SeededRandom {
+ public:
+  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // A number in 0..bound-1.
+  int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Fills a new universe with every sector explored and at least one warp known for each: about
+// one sector in ten a dead end, two in ten corridors, the rest junctions of three to six warps,
+// one link in ten one-way. portCount ports lie on distinct sectors; areaCount areas of 25
+// members each.
+inline void FillRandomUniverse(Universe& u, std::uint64_t seed, int portCount, int areaCount) {
+  SeededRandom random(seed);
+  const int sectors = u->SectorCount;
+  std::vector<int> wanted(static_cast<std::size_t>(sectors) + 1);
+  std::vector<int> degree(static_cast<std::size_t>(sectors) + 1, 0);
+  for (int s = 1; s <= sectors; ++s) {
+    const int kind = random.Below(100);
+    wanted[s] = kind < 10 ? 1 : kind < 30 ? 2 : 3 + random.Below(4);
+  }
+  auto link = [&](int from, int to, bool twoWay) {
+    if (u->HasWarp(from, to)) return;
+    u.Append(from, to);
+    ++degree[from];
+    if (twoWay && degree[to] < kWarpSlots && !u->HasWarp(to, from)) {
+      u.Append(to, from);
+      ++degree[to];
+    }
+  };
+  for (int s = 1; s <= sectors; ++s) {
+    for (int tries = 0; tries < 40 && degree[s] < wanted[s]; ++tries) {
+      const int t = 1 + random.Below(sectors);
+      if (t == s || degree[t] >= wanted[t]) continue;
+      link(s, t, random.Below(10) != 0);
+    }
+    while (degree[s] == 0) {
+      const int t = 1 + random.Below(sectors);
+      if (t != s && degree[t] < kWarpSlots) link(s, t, true);
+    }
+  }
+
+  std::vector<int> order(static_cast<std::size_t>(sectors));
+  std::iota(order.begin(), order.end(), 1);
+  for (int i = 0; i < portCount && i < sectors; ++i) {
+    std::swap(order[i], order[i + random.Below(sectors - i)]);
+    const auto portClass = static_cast<std::uint8_t>(1 + random.Below(8));
+    static constexpr const char* kLetters[] = {"BBS", "BSB", "SBB", "SSB",
+                                               "SBS", "BSS", "SSS", "BBB"};
+    int amounts[3];
+    for (int c = 0; c < 3; ++c) {
+      const int quantity = 100 + random.Below(3000);
+      amounts[c] = kLetters[portClass - 1][c] == 'B' ? -quantity : quantity;
+    }
+    u.Port(order[i], portClass, amounts[0], amounts[1], amounts[2], random.Below(101));
+  }
+
+  for (int a = 1; a <= areaCount; ++a) {
+    for (int m = 0; m < kAreaMembers; ++m) {
+      u->AddSectorToArea(1 + random.Below(sectors), "Area " + std::to_string(a));
+    }
+  }
+}
+
+}  // namespace nvq::test
