@@ -67,8 +67,9 @@ bool TraceTunnel(SectorStore& store, long i, Candidate& tunnel) {
     const long into = store.IncomingWarpOf(i);
     if (into == 0) return false;
     PrependText(SectorText(i) + " ->", attribute, tunnel.line);
+    // The sector leading in is written in the dead end's attribute.
+    PrependText(SectorText(into), attribute, tunnel.line);
     store.GetSector(into);
-    PrependText(SectorText(into), AttributeOf(store.CurSector), tunnel.line);
     tunnel.depth = 2;
     WalkCorridor(store, i, into, tunnel);
   }

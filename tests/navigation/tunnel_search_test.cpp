@@ -73,9 +73,10 @@ TEST(SearchTunnels, OneWayDeadEndIsEnteredFromTheSectorLeadingIntoIt) {
   SilentFeedback feedback;
   SearchTunnels(u.store(), table, {}, feedback);
   ASSERT_EQ(table.TunnelCount(), 1);
+  // The sector leading in takes the dead end's attribute, whatever its own state.
   EXPECT_EQ(Marks(table.Line(1)),
             "eeeeeeee"
-            "uuuuuuuu"
+            "eeeeeeee"
             "eeeeeeeeeee");
 
   u.Warps(40, {41}, /*explored=*/false);
