@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -40,12 +41,21 @@ class Fd {
   int fd_ = -1;
 };
 
+// The child's standard descriptors are made from the pipe ends by dup2, which would do nothing
+// to an end that already is 0, 1 or 2 (when this program runs with one of them closed).
+int AboveStandardDescriptors(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
+}
+
 bool MakePipe(Fd& readEnd, Fd& writeEnd) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  readEnd.Reset(fds[0]);
-  writeEnd.Reset(fds[1]);
-  return true;
+  readEnd.Reset(AboveStandardDescriptors(fds[0]));
+  writeEnd.Reset(AboveStandardDescriptors(fds[1]));
+  return readEnd.open() && writeEnd.open();
 }
 
 // Writing to a program that has stopped reading would raise SIGPIPE and end this program; the
