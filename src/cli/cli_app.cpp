@@ -14,6 +14,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   AddDatabaseCommands(app, context);
   AddReportCommands(app, context);
   AddNavigationCommands(app, context);
+  AddTradeCommands(app, context);
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {

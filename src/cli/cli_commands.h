@@ -11,5 +11,6 @@ namespace nvq {
 void AddDatabaseCommands(CLI::App& app, CliContext& context);
 void AddReportCommands(CLI::App& app, CliContext& context);
 void AddNavigationCommands(CLI::App& app, CliContext& context);
+void AddTradeCommands(CLI::App& app, CliContext& context);
 
 }  // namespace nvq

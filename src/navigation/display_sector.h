@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/view_bounds.h"
+#include "universe/view_bounds.h"
 #include "universe/sector_store.h"
 
 namespace nvq {

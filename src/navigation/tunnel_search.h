@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "navigation/tunnel_table.h"
-#include "reports/view_bounds.h"
+#include "universe/view_bounds.h"
 #include "settings/options.h"
 #include "universe/operation_feedback.h"
 #include "universe/sector_store.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "reports/view_bounds.h"
+#include "universe/view_bounds.h"
 #include "universe/sector_store.h"
 
 namespace nvq {

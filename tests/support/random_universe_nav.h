@@ -5,26 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/random_universe.h"
 #include "support/universe_fixture.h"
 
 namespace nvq::test {
-
-// A generator of its own, so that a seed gives the same universe with every standard library.
-class SeededRandom {
- public:
-  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // A number in 0..bound-1.
-  int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
-
- private:
-  std::uint64_t state_;
-};
 
 // Fills a new universe with every sector explored and at least one warp known for each: about
 // one sector in ten a dead end, two in ten corridors, the rest junctions of three to six warps,

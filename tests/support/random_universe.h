@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "universe/ems_page_service.h"
+#include "universe/new_database.h"
+#include "universe/sector_store.h"
+
+namespace nvq::test {
+
+// A small generator of its own, so that a seed gives the same universe with every standard
+// library.
+class SeededRandom {
+ public:
+  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // 0..n-1 for n > 0.
+  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+  bool Percent(int chance) { return Below(100) < chance; }
+
+ private:
+  std::uint64_t state_;
+};
+
+struct RandomUniverseShape {
+  int sectors = 5000;  // 1000..5000 in steps of 1000
+  int ports = 2000;    // at most 2000, each in a sector of its own
+  std::uint64_t seed = 1;
+  int extraLinksPer10Sectors = 15;  // warps added after the connecting tree
+  int oneWayPercent = 10;           // of the added warps
+  int maxAmount = 3000;
+  int fullPercentChance = 25;  // chance of a product standing at 100 percent
+};
+
+// Fills a store with a fully known universe: every sector explored and mapped, all sectors joined
+// by a tree of two-way warps plus random extra warps (some one-way), at most six per sector, and
+// the ports in random sectors with random classes 1..8 and amounts whose signs match the class.
+inline void FillRandomUniverse(SectorStore& store, const RandomUniverseShape& shape) {
+  CreateNewDatabase(store, shape.sectors / 1000 - 1, shape.ports > 1000 ? 1 : 0);
+  SeededRandom random(shape.seed);
+  const int n = shape.sectors;
+  std::vector<std::array<std::uint16_t, kWarpSlots>> warps(static_cast<std::size_t>(n) + 1);
+  std::vector<int> used(static_cast<std::size_t>(n) + 1, 0);
+  auto has = [&](int from, int to) {
+    for (int i = 0; i < used[from]; ++i) {
+      if (warps[from][i] == to) return true;
+    }
+    return false;
+  };
+  auto add = [&](int from, int to) { warps[from][used[from]++] = static_cast<std::uint16_t>(to); };
+
+  for (int s = 2; s <= n; ++s) {
+    int t = 1 + random.Below(s - 1);
+    for (int tries = 0; used[t] >= kWarpSlots && tries < 8; ++tries) t = 1 + random.Below(s - 1);
+    while (used[t] >= kWarpSlots) t = t % (s - 1) + 1;
+    add(s, t);
+    add(t, s);
+  }
+  const int extra = n * shape.extraLinksPer10Sectors / 10;
+  for (int k = 0; k < extra; ++k) {
+    const int a = 1 + random.Below(n);
+    const int b = 1 + random.Below(n);
+    if (a == b || used[a] >= kWarpSlots || has(a, b)) continue;
+    if (random.Percent(shape.oneWayPercent)) {
+      add(a, b);
+    } else if (used[b] < kWarpSlots && !has(b, a)) {
+      add(a, b);
+      add(b, a);
+    }
+  }
+
+  std::vector<std::uint16_t> portSectors(static_cast<std::size_t>(n));
+  for (int s = 0; s < n; ++s) portSectors[s] = static_cast<std::uint16_t>(s + 1);
+  for (int i = 0; i < shape.ports; ++i) {
+    std::swap(portSectors[i], portSectors[i + random.Below(n - i)]);
+  }
+
+  const SectorRecord savedSector = store.CurSector;
+  const PortRecord savedPort = store.CurPort;
+  std::vector<bool> hasPort(static_cast<std::size_t>(n) + 1, false);
+  static constexpr const char* kLetters[8] = {"BBS", "BSB", "SBB", "SSB",
+                                              "SBS", "BSS", "SSS", "BBB"};
+  for (int i = 0; i < shape.ports; ++i) {
+    const int portClass = 1 + random.Below(8);
+    PortRecord port;
+    port.Sector = portSectors[i];
+    port.Class = static_cast<std::uint8_t>(portClass);
+    for (int j = 0; j < 3; ++j) {
+      const int amount = random.Below(shape.maxAmount + 1);
+      port.Amount[j] =
+          static_cast<std::int16_t>(kLetters[portClass - 1][j] == 'B' ? -amount : amount);
+      port.Percent[j] = static_cast<std::uint8_t>(
+          random.Percent(shape.fullPercentChance) ? 100 : random.Below(100));
+    }
+    store.CurPort = port;
+    store.PutPort(i + 1);
+    hasPort[port.Sector] = true;
+  }
+  store.PortCount = static_cast<std::uint16_t>(shape.ports);
+
+  for (int s = 1; s <= n; ++s) {
+    SectorRecord rec;
+    rec.Explored = 1;
+    rec.HasPort = hasPort[s] ? 1 : 0;
+    for (int i = 0; i < used[s]; ++i) rec.Warps[i] = warps[s][i];
+    store.CurSector = rec;
+    store.PutSector(s);
+  }
+  store.CurSector = savedSector;
+  store.CurPort = savedPort;
+}
+
+// A random universe of its own, for tests and benchmarks.
+class RandomUniverse {
+ public:
+  explicit RandomUniverse(const RandomUniverseShape& shape = {}) : ems_(true, 16), store_(ems_) {
+    store_.StoreInit();
+    FillRandomUniverse(store_, shape);
+  }
+  SectorStore& store() { return store_; }
+  SectorStore* operator->() { return &store_; }
+
+ private:
+  EmsPageService ems_;
+  SectorStore store_;
+};
+
+}  // namespace nvq::test
