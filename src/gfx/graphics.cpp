@@ -154,11 +154,11 @@ void Graphics::Line(int x1, int y1, int x2, int y2) {
 // counted from (x1, y1). Runs of pixels in one row or column go into the path as one rectangle.
 void Graphics::AddLinePixels(int x1, int y1, int x2, int y2) {
   cairo_t* cr = cr_.get();
-  const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  const bool xMajor = std::abs(long{x2} - x1) >= std::abs(long{y2} - y1);
   const long a1 = xMajor ? x1 : y1;
   const long a2 = xMajor ? x2 : y2;
   const long b1 = xMajor ? y1 : x1;
-  const long db = (xMajor ? y2 : x2) - b1;
+  const long db = long{xMajor ? y2 : x2} - b1;
   const long span = std::abs(a2 - a1);
   const long step = a2 >= a1 ? 1 : -1;
   const bool dotted = lineStyle_ == LineStyle::DottedLn;
