@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "gfx/graphics.h"
 #include "gfx/terminal_cells.h"
 #include "map/regional_map.h"
@@ -25,6 +27,16 @@ inline constexpr int kMapAreaHeight = kMapViewport.y2 - kMapViewport.y1;  // 336
 static_assert(kMapAreaColumns == 66 && kMapAreaRows == 21);
 
 class Surface;
+
+struct MapPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// The viewport point a mouse press on screen cell (column, row) stands for: the middle of the
+// cell, measured from the viewport's own top-left corner, so that RegionalMap::SectorAt finds
+// the node drawn under the pointer. None for a cell outside the map area.
+std::optional<MapPoint> MapPointOfScreenCell(int column, int row);
 
 // The cells of the map area for a text screen, from a screen surface the map was drawn on in
 // kMapViewport: braille or block dots over the light-grey background, with the sector numbers

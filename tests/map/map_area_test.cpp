@@ -8,6 +8,7 @@
 #include "gfx/surface.h"
 #include "map/map_drawing.h"
 #include "map/map_label.h"
+#include "map/map_layout.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {
@@ -123,6 +124,42 @@ TEST(MapLabels, RowsAndColumnsOfTheTexts) {
     }
     EXPECT_EQ(written, expected) << where;
   }
+}
+
+TEST(MapArea, PressedCellsFindTheNodeUnderThem) {
+  Universe u;
+  u.Warps(1, {2, 3, 4, 5});
+  u->CenterSector = 1;
+  RegionalMap map;
+  ASSERT_TRUE(LayoutRegionalMap(u.store(), kMapAreaWidth, kMapAreaHeight, map));
+  // Every cell that shows part of a node's centre region selects it, the node's own cell
+  // included.
+  for (const MapNode& node : map.MapNodes) {
+    const int column = (kMapViewport.x1 + node.X) / kCellPixelWidth;
+    const int row = (kMapViewport.y1 + node.Y) / kCellPixelHeight;
+    for (int dc = -1; dc <= 1; ++dc) {
+      const std::optional<MapPoint> point = MapPointOfScreenCell(column + dc, row);
+      ASSERT_TRUE(point.has_value());
+      EXPECT_EQ(map.SectorAt(point->x, point->y), node.Sector) << column + dc << "," << row;
+    }
+  }
+  struct Cell {
+    int column;
+    int row;
+    bool inside;
+  };
+  for (const Cell& cell : std::vector<Cell>{{5, 2, true},
+                                            {70, 22, true},
+                                            {4, 10, false},
+                                            {71, 10, false},
+                                            {30, 1, false},
+                                            {30, 23, false}}) {
+    EXPECT_EQ(MapPointOfScreenCell(cell.column, cell.row).has_value(), cell.inside)
+        << cell.column << "," << cell.row;
+  }
+  const MapPoint last = *MapPointOfScreenCell(70, 22);
+  EXPECT_EQ(last.x, 524);
+  EXPECT_EQ(last.y, 328);
 }
 
 }  // namespace
