@@ -15,6 +15,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   AddReportCommands(app, context);
   AddNavigationCommands(app, context);
   AddTradeCommands(app, context);
+  AddMapCommands(app, context);
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {

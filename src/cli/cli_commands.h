@@ -12,5 +12,6 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context);
 void AddReportCommands(CLI::App& app, CliContext& context);
 void AddNavigationCommands(CLI::App& app, CliContext& context);
 void AddTradeCommands(CLI::App& app, CliContext& context);
+void AddMapCommands(CLI::App& app, CliContext& context);
 
 }  // namespace nvq
