@@ -1,0 +1,54 @@
+#include "ui/dialog.h"
+
+#include "ui/button.h"
+
+namespace nvq::ui {
+
+Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title)) {
+  SetPalette(Palette::Gray());
+}
+
+Button* Dialog::DefaultButton() const {
+  for (View* child : Children()) {
+    auto* button = dynamic_cast<Button*>(child);
+    if (button != nullptr && button->IsDefault() && button->IsVisible()) return button;
+  }
+  return nullptr;
+}
+
+void Dialog::HandleEvent(Event& event) {
+  Window::HandleEvent(event);
+  if (event.kind == EventKind::kKey) {
+    switch (event.key) {
+      case kKeyEsc:
+        event = Event::OfCommand(cmCancel);
+        break;
+      case kKeyEnter:
+        if (Button* button = DefaultButton()) {
+          button->Press();
+          event.Clear();
+        }
+        return;
+      case kKeyTab:
+      case kKeyShiftTab:
+        SelectNext(event.key == kKeyShiftTab);
+        event.Clear();
+        return;
+      default:
+        return;
+    }
+  }
+  if (event.kind != EventKind::kCommand) return;
+  const Command command = event.command;
+  if (command != cmOK && command != cmCancel && command != cmYes && command != cmNo) return;
+  event.Clear();
+  if (!IsModal()) {
+    if (command == cmCancel) Close();
+    return;
+  }
+  if (!Valid(command)) return;
+  if (command == cmOK) RecordHistory();
+  EndModal(command);
+}
+
+}  // namespace nvq::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/terminal.h"
+
+namespace nvq::ui {
+
+// The user's terminal through ncurses. Creating it takes over the screen (keypad, mouse, no
+// echo); destroying it gives the terminal back as it was. The process's locale must be set
+// (setlocale) before; without a UTF-8 locale the screen uses plain ASCII stand-ins.
+class NcursesTerminal final : public Terminal {
+ public:
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  bool Utf8() const { return utf8_; }
+
+  Point Size() override;
+  void Present(const CellBuffer& screen, std::optional<Point> cursor) override;
+  std::optional<Event> PollEvent() override;
+  void WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) override;
+
+ private:
+  std::optional<Event> TranslateKey(int status, unsigned int code);
+  std::optional<Event> ReadMouse();
+  int PairFor(std::uint8_t attr);
+
+  bool utf8_ = false;
+  bool colours16_ = false;
+  bool hasColour_ = false;
+  CellBuffer shown_;
+  std::vector<bool> pairReady_;
+};
+
+}  // namespace nvq::ui
