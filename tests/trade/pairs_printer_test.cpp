@@ -4,12 +4,14 @@
 
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
+#include "trade/fake_runner.h"
 #include "trade/pair_lines.h"
 #include "trade/recording_feedback.h"
 
 namespace nvq {
 namespace {
 
+using test::FakeRunner;
 using test::TempDir;
 using test::Universe;
 
@@ -28,21 +30,6 @@ TEST(SplitCommandWords, BlanksSeparateAndNothingElseIsSpecial) {
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCommandWords(c.command), c.words) << c.command;
 }
-
-// Remembers what it was asked to run and answers as told.
-class FakeRunner final : public ProcessRunner {
- public:
-  ProcessResult answer;
-  std::vector<std::string> words;
-  std::string input;
-  int runs = 0;
-  ProcessResult Run(const std::vector<std::string>& w, std::string_view in) override {
-    ++runs;
-    words = w;
-    input = std::string(in);
-    return answer;
-  }
-};
 
 TEST(PairsPrinter, HandsThePrintoutToTheCommand) {
   Universe u(1000, 1000);
