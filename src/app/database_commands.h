@@ -25,7 +25,4 @@ void OpenDatabase(const DatabaseContext& context, const Options& options, bool a
 // name chosen in the "Save Database As" dialog. A failed save is reported; the file on disk is
 // then as it was.
 void SaveDatabase(const DatabaseContext& context, bool useRemembered);
-// The Create New Database dialog; on OK the universe is blanked to the chosen size.
-bool RunNewDatabaseDialog(ui::Application& app, SectorStore& store);
-
 }  // namespace nvq

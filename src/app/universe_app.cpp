@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/database_commands.h"
 #include "app/heap_dialog.h"
+#include "app/new_database_dialog.h"
 #include "settings/change_sectors_dialog.h"
 #include "settings/modem_dialog.h"
 #include "settings/options_commands.h"

@@ -4,8 +4,8 @@
 
 #include "settings/options.h"
 #include "ui/application.h"
-#include "ui/cluster.h"
 #include "ui/dialog.h"
+#include "ui/radio_buttons.h"
 
 namespace nvq {
 

@@ -4,7 +4,7 @@
 
 #include "settings/options.h"
 #include "ui/application.h"
-#include "ui/cluster.h"
+#include "ui/check_boxes.h"
 #include "ui/dialog.h"
 #include "ui/input_line.h"
 #include "ui/num_input_line.h"
