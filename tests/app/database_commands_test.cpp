@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_fixture.h"
 #include "settings/options.h"
+#include "support/app_fixture.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
 

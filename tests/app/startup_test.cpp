@@ -47,9 +47,12 @@ TEST(Startup, Refusals) {
   EXPECT_EQ(with([](TerminalFacts& t) { t.term = "dumb"; }), "EGA/VGA only!");
   EXPECT_EQ(with([](TerminalFacts& t) { t.columns = 79; }),
             "Works in EGA and VGA 80x25 modes only.");
-  EXPECT_EQ(with([](TerminalFacts& t) { t.rows = 24; }),
-            "Works in EGA and VGA 80x25 modes only.");
-  EXPECT_EQ(with([](TerminalFacts& t) { t.columns = 200; t.rows = 60; }), std::nullopt);
+  EXPECT_EQ(with([](TerminalFacts& t) { t.rows = 24; }), "Works in EGA and VGA 80x25 modes only.");
+  EXPECT_EQ(with([](TerminalFacts& t) {
+              t.columns = 200;
+              t.rows = 60;
+            }),
+            std::nullopt);
 
   EXPECT_EQ(StartupRefusal(good, EmsPageService(false, 0)), "EMS is not installed!");
   EXPECT_EQ(StartupRefusal(good, EmsPageService(true, 4)), "Not enough EMS available!");

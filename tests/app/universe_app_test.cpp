@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "app/app_fixture.h"
 #include "app/commands.h"
+#include "support/app_fixture.h"
 
 namespace nvq {
 namespace {
