@@ -7,3 +7,4 @@ demo=.nvq-demo
 mkdir -p "$demo"
 [ -f "$demo/demo.dtb" ] || build/src/main/nvq-cli new "$demo/demo.dtb"
 build/src/main/nvq-cli info "$demo/demo.dtb"
+NVQ_HOME="$PWD/$demo" exec build/src/main/nvq

@@ -123,43 +123,4 @@ void Cluster::HandleEvent(Event& event) {
   }
 }
 
-CheckBoxes::CheckBoxes(const Rect& bounds, std::vector<std::string> items)
-    : Cluster(bounds, std::move(items)) {}
-
-void CheckBoxes::SetValue(std::uint32_t value) {
-  value_ = value;
-  Invalidate();
-}
-
-bool CheckBoxes::Marked(int item) const {
-  return (value_ >> item) & 1u;
-}
-
-void CheckBoxes::Press(int item) {
-  value_ ^= 1u << item;
-  Invalidate();
-}
-
-RadioButtons::RadioButtons(const Rect& bounds, std::vector<std::string> items)
-    : Cluster(bounds, std::move(items)) {}
-
-void RadioButtons::SetValue(std::uint16_t value) {
-  value_ = value;
-  if (value < ItemCount()) SetCurrentItem(value);
-  Invalidate();
-}
-
-bool RadioButtons::Marked(int item) const {
-  return item == value_;
-}
-
-void RadioButtons::Press(int item) {
-  value_ = static_cast<std::uint16_t>(item);
-  Invalidate();
-}
-
-void RadioButtons::MovedTo(int item) {
-  Press(item);
-}
-
 }  // namespace nvq::ui

@@ -42,41 +42,8 @@ class Cluster : public View {
   int current_ = 0;
 };
 
-// Independent items; the value is a bit set, bit i standing for item i.
-class CheckBoxes : public Cluster {
- public:
-  CheckBoxes(const Rect& bounds, std::vector<std::string> items);
-
-  std::uint32_t Value() const { return value_; }
-  void SetValue(std::uint32_t value);
-
- protected:
-  bool Marked(int item) const override;
-  void Press(int item) override;
-  const char* Icon() const override { return " [ ] "; }
-  std::uint8_t MarkChar() const override { return 'X'; }
-
- private:
-  std::uint32_t value_ = 0;
-};
-
-// Exactly one item chosen; the value is its index. Moving the cursor chooses.
-class RadioButtons : public Cluster {
- public:
-  RadioButtons(const Rect& bounds, std::vector<std::string> items);
-
-  std::uint16_t Value() const { return value_; }
-  void SetValue(std::uint16_t value);
-
- protected:
-  bool Marked(int item) const override;
-  void Press(int item) override;
-  void MovedTo(int item) override;
-  const char* Icon() const override { return " ( ) "; }
-  std::uint8_t MarkChar() const override { return 0x07; }
-
- private:
-  std::uint16_t value_ = 0;
-};
-
 }  // namespace nvq::ui
+
+// The two kinds of cluster, for those who include this header for them.
+#include "ui/check_boxes.h"
+#include "ui/radio_buttons.h"

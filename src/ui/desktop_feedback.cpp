@@ -3,7 +3,8 @@
 #include <string>
 
 #include "ui/application.h"
-#include "ui/status_box.h"
+#include "ui/progress_box_view.h"
+#include "ui/status_box_view.h"
 
 namespace nvq::ui {
 namespace {

@@ -56,8 +56,15 @@ void CentreOnDesktop(Application& app, View& view) {
 }  // namespace
 
 Command MessageBox(Application& app, std::string_view text, unsigned flags) {
-  Dialog dialog(app.GetDesktop().Centered(kBoxWidth, kBoxHeight), TitleOf(flags));
-  dialog.Insert(std::make_unique<StaticText>(Rect{3, 2, kBoxWidth - 2, 6}, std::string(text)));
+  // As wide as the longest line needs, within the desktop; longer texts wrap.
+  int longest = 0;
+  for (const auto& [row, centred] : StaticText::Layout(text, 1000)) {
+    longest = std::max(longest, static_cast<int>(row.size()));
+  }
+  const int width =
+      std::clamp(longest + 6, kBoxWidth, std::max(kBoxWidth, app.GetDesktop().Width() - 4));
+  Dialog dialog(app.GetDesktop().Centered(width, kBoxHeight), TitleOf(flags));
+  dialog.Insert(std::make_unique<StaticText>(Rect{3, 2, width - 2, 6}, std::string(text)));
   struct Choice {
     unsigned flag;
     const char* title;
@@ -72,7 +79,7 @@ Command MessageBox(Application& app, std::string_view text, unsigned flags) {
     if (flags & choice.flag) shown.push_back(&choice);
   }
   const int total = static_cast<int>(shown.size()) * (kButtonWidth + 2) - 2;
-  int x = (kBoxWidth - total) / 2;
+  int x = (width - total) / 2;
   bool first = true;
   for (const Choice* choice : shown) {
     dialog.Insert(std::make_unique<Button>(Rect{x, 6, x + kButtonWidth, 8}, choice->title,

@@ -90,9 +90,15 @@ std::optional<Key> ControlCharacter(unsigned int c) {
 }
 }  // namespace
 
-NcursesTerminal::NcursesTerminal() {
+std::unique_ptr<NcursesTerminal> NcursesTerminal::Open() {
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return nullptr;
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(screen));
+}
+
+NcursesTerminal::NcursesTerminal(SCREEN* screen) : screen_(screen) {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  initscr();
+  set_term(screen_);
   raw();
   noecho();
   nonl();
@@ -121,6 +127,7 @@ NcursesTerminal::~NcursesTerminal() {
   std::fflush(stdout);
   curs_set(1);
   endwin();
+  delscreen(screen_);
 }
 
 Point NcursesTerminal::Size() {

@@ -4,6 +4,9 @@
 
 #include "ui/terminal.h"
 
+// The curses screen type.
+struct screen;
+
 namespace nvq::ui {
 
 // The user's terminal through ncurses. Creating it takes over the screen (keypad, mouse, no
@@ -11,7 +14,8 @@ namespace nvq::ui {
 // (setlocale) before; without a UTF-8 locale the screen uses plain ASCII stand-ins.
 class NcursesTerminal final : public Terminal {
  public:
-  NcursesTerminal();
+  // Null when curses cannot drive the terminal (TERM unknown to it, no terminal at all).
+  static std::unique_ptr<NcursesTerminal> Open();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -27,7 +31,9 @@ class NcursesTerminal final : public Terminal {
   std::optional<Event> TranslateKey(int status, unsigned int code);
   std::optional<Event> ReadMouse();
   int PairFor(std::uint8_t attr);
+  explicit NcursesTerminal(::screen* screen);
 
+  ::screen* screen_;
   bool utf8_ = false;
   bool colours16_ = false;
   bool hasColour_ = false;

@@ -2,11 +2,12 @@
 
 #include "support/headless_app.h"
 #include "ui/button.h"
-#include "ui/cluster.h"
+#include "ui/check_boxes.h"
 #include "ui/dialog.h"
 #include "ui/input_line.h"
 #include "ui/label.h"
 #include "ui/num_input_line.h"
+#include "ui/radio_buttons.h"
 #include "ui/scroll_bar.h"
 #include "ui/scroller.h"
 #include "ui/static_text.h"

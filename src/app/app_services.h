@@ -1,0 +1,24 @@
+#pragma once
+
+#include <random>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/memory_info.h"
+#include "universe/sector_store.h"
+
+namespace nvq {
+
+// What the application gets from start-up: the universe, the system interfaces and the
+// directory it keeps its files in. All of them outlive the application.
+struct AppServices {
+  SectorStore& store;
+  FileSystem& fs;
+  Clock& clock;
+  MemoryInfo& memory;
+  std::mt19937& random;    // seeded from the clock at start-up
+  std::string programDir;  // with a trailing slash
+};
+
+}  // namespace nvq

@@ -1,0 +1,52 @@
+#include "app/database_commands.h"
+
+#include "app/ask_file_name.h"
+#include "ui/message_box.h"
+#include "universe/database_file.h"
+
+namespace nvq {
+namespace {
+constexpr const char* kDatabaseWildcard = "*.dtb";
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+void OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic) {
+  const std::string name =
+      automatic ? context.programDir + options.AutoLoadFile.Str()
+                : AskFileName(context.app, context.fs, context.programDir + kDatabaseWildcard,
+                              "Open Database");
+  if (name.empty()) return;
+  DatabaseResult result;
+  {
+    auto box = context.app.Feedback().NewStatusBox("\x03Opening database...");
+    result = LoadDatabase(context.fs, name, context.store);
+  }
+  if (result.status == DatabaseStatus::kInvalid) {
+    ui::MessageBox(context.app, BaseName(name) + " was not loaded: " + result.reason + ".",
+                   ui::kMessageError | ui::kButtonOK);
+  }
+}
+
+void SaveDatabase(const DatabaseContext& context, bool useRemembered) {
+  const std::string name =
+      useRemembered && !context.store.DatabaseFile.empty()
+          ? context.store.DatabaseFile
+          : AskFileName(context.app, context.fs, context.programDir + kDatabaseWildcard,
+                        "Save Database As");
+  if (name.empty()) return;
+  DatabaseResult result;
+  {
+    auto box = context.app.Feedback().NewStatusBox("\x03Saving database...");
+    result = nvq::SaveDatabase(context.fs, name, context.store);
+  }
+  if (!result.ok()) {
+    ui::MessageBox(context.app, "Could not save " + BaseName(name) + ": " + result.reason + ".",
+                   ui::kMessageError | ui::kButtonOK);
+  }
+}
+
+}  // namespace nvq

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "settings/options.h"
+#include "ui/application.h"
+#include "universe/sector_store.h"
+
+namespace nvq {
+
+// What the database commands work with.
+struct DatabaseContext {
+  ui::Application& app;
+  FileSystem& fs;
+  SectorStore& store;
+  const std::string& programDir;
+};
+
+// Opens a database: automatically the options' AutoLoadFile in the program's directory, else
+// the file chosen in the "Open Database" dialog. A file that cannot be opened changes nothing
+// and is not reported; one that is not a database is reported and changes nothing either.
+void OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic);
+// Saves the universe: under DatabaseFile when useRemembered and there is one, else under the
+// name chosen in the "Save Database As" dialog. A failed save is reported; the file on disk is
+// then as it was.
+void SaveDatabase(const DatabaseContext& context, bool useRemembered);
+}  // namespace nvq

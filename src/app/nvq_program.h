@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nvq {
+
+// The whole run of the full-screen program: the start-up checks (a refusal is one line on
+// standard output), the start sector from the arguments, the program's directory, then the
+// application until the user quits. Returns the exit code.
+int RunNvq(const std::vector<std::string>& arguments, const char* argv0);
+
+}  // namespace nvq

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/app_services.h"
+#include "settings/options.h"
+#include "ui/application.h"
+#include "ui/menu_bar.h"
+#include "ui/status_line.h"
+
+namespace nvq {
+
+// The program's application: the menu bar and status line of NVQ, the start of a run (sector
+// store, options, automatic loading of the database) and the dispatch of every menu command to
+// its feature, one member function per command.
+class TUniverseApp : public ui::Application {
+ public:
+  TUniverseApp(ui::Terminal& terminal, AppServices services);
+  ~TUniverseApp() override;
+
+  static std::unique_ptr<ui::MenuBar> InitMenuBar(ui::Rect bounds);
+  static std::unique_ptr<ui::StatusLine> InitStatusLine(ui::Rect bounds);
+
+  void HandleEvent(ui::Event& event) override;
+  void Idle() override;
+  // Carries out an application command as the menu does; false when it is not one of ours.
+  bool Dispatch(ui::Command command);
+
+  // Whether the sector store obtained its pages.
+  bool StoreReady() const { return services_.store.Ready(); }
+  SectorStore& Store() { return services_.store; }
+  FileSystem& Files() { return services_.fs; }
+  MemoryInfo& Memory() { return services_.memory; }
+  std::mt19937& Random() { return services_.random; }
+  const std::string& ProgramDir() const { return services_.programDir; }
+  Options& GetOptions() { return options_; }
+  ModemOptions& GetModemOptions() { return modem_; }
+
+ private:
+  // The commands.
+  void About();
+  void Heap();
+  void OpenDatabaseCommand();
+  void NewDatabaseCommand();
+  void SaveDatabaseCommand();
+  void SaveDatabaseAsCommand();
+  void EvaluateLog();
+  void EvaluateCim();
+  void GeneralInfo();
+  void DumpSectors();
+  void DumpPorts();
+  void DumpAreas();
+  void SetSectors();
+  void DisplaySector();
+  void Tunnels();
+  void Map();
+  void PairedPorts();
+  void NextPort();
+  void ZeroTurnLinear();
+  void ZeroTurnCentered();
+  void DeadEnd();
+  void UpdateViaCim();
+  void Setup();
+  void Modem();
+  void SaveOptionsCommand();
+  void LoadOptionsCommand();
+  // Runs the online session window with one of the kOnline... jobs.
+  void RunOnline(int onlineMode);
+
+  AppServices services_;
+  Options options_;
+  ModemOptions modem_;
+};
+
+}  // namespace nvq

@@ -1,0 +1,217 @@
+#include "app/database_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/options.h"
+#include "support/app_fixture.h"
+#include "support/universe_fixture.h"
+#include "universe/database_file.h"
+
+namespace nvq {
+namespace {
+
+using test::AppFixture;
+
+// A small universe saved as a file: 1000 sectors, one port, one area.
+std::string SmallDatabase() {
+  test::Universe u(1000, 1000);
+  u.Link(1, 2);
+  u.Port(2, 1, -100, 200, 300);
+  u->AddSectorToArea(2, "Home");
+  return EncodeDatabase(u.store());
+}
+
+TEST(SaveDatabase, F2OnANewUniverseAsksForANameThenSavesUnderIt) {
+  AppFixture f;
+  bool boxSeen = false;
+  f.fs.onAccess = [&](const std::string& path) {
+    if (path.ends_with(".dtb")) boxSeen = f.term.Contains("Saving database...");
+  };
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains(" Save Database As ")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains(f.dir.path() + "*.dtb"))
+        << "the dialog lists the program's directory";
+  });
+  f.term.Type("first.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    EXPECT_TRUE(boxSeen) << "the status box is up while the file is written";
+    EXPECT_EQ(f.fs.FileSize(f.dir.File("first.dtb")), 70012u);
+    EXPECT_EQ(f.store.DatabaseFile, f.dir.File("first.dtb"));
+    boxSeen = false;
+  });
+  f.term.Key(ui::FunctionKey(2));  // now under the remembered name, without a dialog
+  f.term.Then([&] {
+    EXPECT_FALSE(f.term.Contains(" Save Database As ")) << f.Screen();
+    EXPECT_TRUE(boxSeen);
+  });
+  f.Start();
+  f.Run();
+}
+
+TEST(SaveDatabase, SaveAsAlwaysAsksAndCancelWritesNothing) {
+  AppFixture f;
+  f.store.DatabaseFile = f.dir.File("known.dtb");
+  f.term.Keys({"Alt+F", "Down", "Down", "Down", "Enter"});
+  f.term.Then([&] { EXPECT_TRUE(f.term.Contains(" Save Database As ")) << f.Screen(); });
+  f.term.Key(ui::kKeyEsc);
+  f.Start();
+  f.Run();
+  EXPECT_FALSE(f.fs.FileSize(f.dir.File("known.dtb")));
+  EXPECT_EQ(f.store.DatabaseFile, f.dir.File("known.dtb"));
+}
+
+TEST(SaveDatabase, AFailedSaveIsReportedAndKeepsTheOldFile) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("kept.dtb"), "old");
+  f.store.DatabaseFile = f.dir.File("kept.dtb");
+  f.fs.failWrites = true;
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains("Could not save kept.dtb:")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains("No space left on device"));
+  });
+  f.term.Key(ui::kKeyEnter);
+  f.Start();
+  f.Run();
+  EXPECT_EQ(test::ReadFileBytes(f.dir.File("kept.dtb")), "old");
+}
+
+TEST(OpenDatabase, F3ChoosesADatabaseOfTheProgramsDirectory) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("small.dtb"), SmallDatabase());
+  test::WriteFileBytes(f.dir.File("other.txt"), "x");
+  f.term.Key(ui::FunctionKey(3));
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains(" Open Database ")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains("small.dtb"));
+    EXPECT_FALSE(f.term.Contains("other.txt"));
+  });
+  f.term.Keys({"Tab", "Down", "Enter"});
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount, 1000);
+  EXPECT_EQ(f.store.PortCount, 1);
+  EXPECT_EQ(f.store.AreaCount(), 1);
+  EXPECT_EQ(f.store.DatabaseFile, f.dir.File("small.dtb"));
+}
+
+TEST(OpenDatabase, AFileThatIsNoDatabaseIsReportedAndChangesNothing) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("bad.dtb"), "tiny");
+  f.store.DatabaseFile = f.dir.File("before.dtb");
+  f.term.Key(ui::FunctionKey(3));
+  f.term.Type("bad.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] { EXPECT_TRUE(f.term.Contains("bad.dtb was not loaded:")) << f.Screen(); });
+  f.term.Key(ui::kKeyEnter);
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount, 5000);
+  EXPECT_EQ(f.store.DatabaseFile, f.dir.File("before.dtb"));
+}
+
+TEST(OpenDatabase, AFileThatCannotBeOpenedIsSilent) {
+  AppFixture f;
+  f.term.Key(ui::FunctionKey(3));
+  f.term.Type("missing.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen(); });
+  f.Start();
+  f.Run();
+  EXPECT_TRUE(f.store.DatabaseFile.empty());
+}
+
+TEST(NewDatabase, TheDialogShowsItsTextsAndOkGivesTheChosenSize) {
+  AppFixture f;
+  f.store.DatabaseFile = f.dir.File("old.dtb");
+  f.store.StartSector = 4500;
+  f.term.Keys({"Alt+F", "n"});
+  // Dialog (9, 2) on the desktop: a control at (x, y) is at screen (x + 9, y + 3).
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains(" Create New Database ")) << f.Screen();
+    EXPECT_EQ(f.term.TextAt(13, 5, 44), "Warning! This will clear all data in memory.");
+    EXPECT_EQ(f.term.TextAt(12, 8, 37), " Total number of sectors in the game:");
+    EXPECT_EQ(f.term.TextAt(51, 8, 9), " (\x07) 1000");
+    EXPECT_EQ(f.term.TextAt(51, 12, 9), " ( ) 5000");
+    EXPECT_EQ(f.term.TextAt(12, 10, 25), " Maximum number of ports:");
+    EXPECT_EQ(f.term.TextAt(38, 10, 9), " (\x07) 1000");
+    EXPECT_EQ(f.term.TextAt(38, 11, 9), " ( ) 2000");
+    EXPECT_TRUE(f.term.TextAt(12, 12, 10).find("Ok") != std::string::npos);
+    EXPECT_TRUE(f.term.TextAt(24, 12, 10).find("Cancel") != std::string::npos);
+  });
+  f.term.Keys({"Down", "Down", "Tab", "Down", "Alt+O"});  // 3000 sectors, 2000 ports
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] { EXPECT_TRUE(f.term.Contains(" Save Database As ")) << f.Screen(); });
+  f.term.Type("three.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount, 3000);
+  EXPECT_EQ(f.store.MaxPorts, 2000);
+  EXPECT_EQ(f.store.StartSector, 4500);
+  EXPECT_EQ(f.fs.FileSize(f.dir.File("three.dtb")), 42012u);
+}
+
+TEST(NewDatabase, AcceptedUntouchedItIsAThousandSectorsAndEscChangesNothing) {
+  AppFixture f;
+  f.store.DatabaseFile = f.dir.File("old.dtb");
+  f.term.Keys({"Alt+F", "n", "Down", "Esc"});
+  f.term.Then([&] {
+    EXPECT_EQ(f.store.SectorCount, 5000);
+    EXPECT_EQ(f.store.DatabaseFile, f.dir.File("old.dtb"));
+  });
+  f.term.Keys({"Alt+F", "n", "Alt+O"});
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount, 1000);
+  EXPECT_EQ(f.store.MaxPorts, 1000);
+  EXPECT_TRUE(f.store.DatabaseFile.empty());
+}
+
+void WriteOptions(AppFixture& f, std::uint8_t flags, const std::string& autoLoad) {
+  Options o;
+  o.OptionFlags = flags;
+  o.AutoLoadFile.Set(autoLoad);
+  ASSERT_EQ(SaveOptionsFile(f.fs, f.dir.File(kOptionsFileName), o, ModemOptions{}),
+            OptionsFileStatus::kOk);
+}
+
+TEST(AutomaticLoading, TheOptionsDatabaseOpensAtStartWhenTheFlagIsSet) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("auto.dtb"), SmallDatabase());
+  WriteOptions(f, kOptDatabaseAutoLoad, "auto.dtb");
+  f.Start();
+  EXPECT_EQ(f.store.SectorCount, 1000);
+  EXPECT_EQ(f.store.DatabaseFile, f.dir.File("auto.dtb"));
+}
+
+TEST(AutomaticLoading, DoesNothingWithoutTheFlagOrWithoutAName) {
+  for (auto [flags, name] : {std::pair<std::uint8_t, std::string>{0, "auto.dtb"},
+                             std::pair<std::uint8_t, std::string>{kOptDatabaseAutoLoad, ""}}) {
+    AppFixture f;
+    test::WriteFileBytes(f.dir.File("auto.dtb"), SmallDatabase());
+    WriteOptions(f, flags, name);
+    f.Start();
+    EXPECT_EQ(f.store.SectorCount, 5000) << name;
+    EXPECT_TRUE(f.store.DatabaseFile.empty()) << name;
+    EXPECT_EQ(f.app->GetOptions().OptionFlags, flags) << "the options were read";
+  }
+}
+
+TEST(AutomaticLoading, LoadOptionsDoesNotRunItAgain) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("auto.dtb"), SmallDatabase());
+  WriteOptions(f, kOptDatabaseAutoLoad, "auto.dtb");
+  f.Start();
+  ASSERT_EQ(f.store.SectorCount, 1000);
+  f.term.Keys({"Alt+F", "n", "Down", "Alt+O"});  // a 2000-sector universe
+  f.term.Keys({"Alt+P", "l"});
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount, 2000);
+  EXPECT_EQ(f.app->GetOptions().OptionFlags, kOptDatabaseAutoLoad);
+}
+
+}  // namespace
+}  // namespace nvq

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Drives nvq in a real terminal: a private tmux server per test, an 80x25 pane with
+# TERM=tmux-256color and a temporary NVQ_HOME. Source it, then:
+#
+#   nvq_start [-size COLSxROWS] [-env NAME=VALUE]... [ARG...]   start nvq in a fresh pane
+#   keys KEY...            send tmux key names (M-f, F10, Enter, Escape, Tab), one by one
+#   type TEXT              type literal text
+#   wait_for TEXT          wait until TEXT is on the screen (fails after $E2E_TIMEOUT seconds)
+#   wait_gone TEXT         wait until TEXT has left the screen
+#   wait_exit              wait until nvq has ended; prints its exit code
+#   wait_file_size F N     wait until file F is N bytes long
+#   screen                 print the screen
+#   fail MESSAGE           print MESSAGE and the screen, end the test with failure
+#
+# The NVQ_HOME directory ($E2E_HOME) stays the same across nvq_start calls of one test.
+set -euo pipefail
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipping"
+  exit 77
+fi
+
+NVQ_BIN=${1:?usage: $0 path/to/nvq}
+E2E_TIMEOUT=${E2E_TIMEOUT:-15}
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/nvq-e2e.XXXXXX")
+E2E_HOME=$E2E_WORK/home
+mkdir -p "$E2E_HOME"
+E2E_SOCKET="nvq-e2e-$$-$RANDOM"
+E2E_RUN=0
+unset TMUX
+
+cat >"$E2E_WORK/tmux.conf" <<'CONF'
+set -g status off
+set -g default-terminal tmux-256color
+set -g history-limit 0
+CONF
+
+# Every start gets a server of its own, so that a new one never races an old one shutting down.
+_tmux() { tmux -u -L "$E2E_SOCKET-$E2E_RUN" -f "$E2E_WORK/tmux.conf" "$@"; }
+
+_cleanup() {
+  local run
+  for ((run = 1; run <= E2E_RUN; run++)); do
+    tmux -L "$E2E_SOCKET-$run" kill-server >/dev/null 2>&1 || true
+  done
+  rm -rf "$E2E_WORK"
+}
+trap _cleanup EXIT
+
+screen() { _tmux capture-pane -p -t nvq 2>/dev/null || true; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "----- screen -----" >&2
+  screen >&2
+  echo "------------------" >&2
+  exit 1
+}
+
+nvq_start() {
+  local size=80x25
+  local -a envs=()
+  while (($#)); do
+    case $1 in
+      -size) size=$2; shift 2 ;;
+      -env) envs+=("$2"); shift 2 ;;
+      *) break ;;
+    esac
+  done
+  _tmux kill-server >/dev/null 2>&1 || true
+  E2E_RUN=$((E2E_RUN + 1))
+  local code_file="$E2E_WORK/exit_code.$E2E_RUN"
+  local command
+  # After nvq has ended the pane stays open (sleeping) so that its last output can be read.
+  command="env LC_ALL=C.UTF-8 NVQ_HOME='$E2E_HOME' ${envs[*]:-} '$NVQ_BIN'"
+  for arg in "$@"; do command+=" '$arg'"; done
+  command+="; echo \$? > '$code_file'; exec sleep 600"
+  _tmux new-session -d -s nvq -x "${size%x*}" -y "${size#*x}" "$command"
+}
+
+keys() {
+  local key
+  for key in "$@"; do
+    _tmux send-keys -t nvq "$key"
+    # Keep keys apart: an Escape directly followed by a letter would read as Alt+letter.
+    sleep 0.15
+  done
+}
+
+type() {
+  _tmux send-keys -t nvq -l "$1"
+  sleep 0.15
+}
+
+_wait() {
+  local what=$1 present=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  while ((SECONDS < deadline)); do
+    if screen | grep -qF -- "$what"; then
+      [[ $present == yes ]] && return 0
+    else
+      [[ $present == no ]] && return 0
+    fi
+    sleep 0.1
+  done
+  if [[ $present == yes ]]; then fail "\"$what\" did not appear"; else fail "\"$what\" did not go"; fi
+}
+wait_for() { _wait "$1" yes; }
+wait_gone() { _wait "$1" no; }
+
+wait_exit() {
+  local code_file="$E2E_WORK/exit_code.$E2E_RUN" deadline=$((SECONDS + E2E_TIMEOUT))
+  while ((SECONDS < deadline)); do
+    if [[ -s $code_file ]]; then
+      cat "$code_file"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "nvq did not end"
+}
+
+wait_file_size() {
+  local file=$1 size=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  while ((SECONDS < deadline)); do
+    if [[ -f $file && $(stat -c %s "$file") == "$size" ]]; then return 0; fi
+    sleep 0.1
+  done
+  fail "$file is not $size bytes long: $(stat -c %s "$file" 2>/dev/null || echo missing)"
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/universe_app.h"
+#include "support/manual_clock.h"
+#include "support/spy_file_system.h"
+#include "support/temp_dir.h"
+#include "ui/headless_terminal.h"
+#include "universe/ems_page_service.h"
+#include "universe/sector_store.h"
+
+namespace nvq::test {
+
+class FakeMemory final : public MemoryInfo {
+ public:
+  std::uint64_t FreeBytes() override { return bytes; }
+  std::uint64_t bytes = 123456;
+};
+
+// NVQ on an 80 x 25 headless screen, with its program directory in a fresh temporary directory.
+// Queue the script on term, then Start() (the constructor already loads the options) and Run().
+struct AppFixture {
+  TUniverseApp& Start() {
+    app = std::make_unique<TUniverseApp>(term,
+                                         AppServices{store, fs, clock, memory, random, dir.path()});
+    return *app;
+  }
+  void Run() { app->Run(); }
+  std::string Screen() const { return "\n" + term.Dump(); }
+
+  TempDir dir;
+  ManualClock clock;
+  ui::HeadlessTerminal term;
+  EmsPageService ems{true, 16};
+  SectorStore store{ems};
+  SpyFileSystem fs;
+  FakeMemory memory;
+  std::mt19937 random{7};
+  std::unique_ptr<TUniverseApp> app;
+};
+
+}  // namespace nvq::test
