@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/memory_info.h"
+#include "platform/process_runner.h"
+#include "settings/program_config.h"
 #include "universe/sector_store.h"
 
 namespace nvq {
@@ -17,8 +19,10 @@ struct AppServices {
   FileSystem& fs;
   Clock& clock;
   MemoryInfo& memory;
+  ProcessRunner& runner;   // for the print command
   std::mt19937& random;    // seeded from the clock at start-up
   std::string programDir;  // with a trailing slash
+  ProgramConfig config;    // from nvq.toml in programDir
 };
 
 }  // namespace nvq

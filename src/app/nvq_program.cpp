@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/memory_info.h"
+#include "platform/process_runner.h"
+#include "settings/program_config.h"
 #include "settings/program_dir.h"
 #include "ui/ncurses_terminal.h"
 #include "universe/ems_page_service.h"
@@ -39,14 +41,19 @@ int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
   store.StartSector = StartSectorFromArguments(arguments, store.SectorCount);
   const std::string programDir = ResolveProgramDir(ProgramDirInputsFromEnvironment(argv0), fs);
   store.CenterSector = store.StartSector;
+  const ProgramConfigResult config = LoadProgramConfig(fs, programDir + kProgramConfigFileName);
+  if (!config.ok) {
+    std::cerr << "nvq: " << config.message << std::endl;
+    return 1;
+  }
 
   std::setlocale(LC_ALL, "");
   bool storeReady = true;
   {
     std::unique_ptr<ui::NcursesTerminal> terminal = ui::NcursesTerminal::Open();
     if (!terminal) return Refuse(kNoAdapter);
-    TUniverseApp app(*terminal,
-                     AppServices{store, fs, clock, RealMemoryInfo(), random, programDir});
+    TUniverseApp app(*terminal, AppServices{store, fs, clock, RealMemoryInfo(), RealProcessRunner(),
+                                            random, programDir, config.config});
     storeReady = app.StoreReady();
     if (storeReady) app.Run();
   }

@@ -20,10 +20,6 @@ void TUniverseApp::DisplaySector() {}
 void TUniverseApp::Tunnels() {}
 // The regional map window, run modally.
 void TUniverseApp::Map() {}
-// The paired-ports search with its dialogs.
-void TUniverseApp::PairedPorts() {}
-// Find next port with its dialog.
-void TUniverseApp::NextPort() {}
 // The online session window with the job onlineMode, run modally.
 void TUniverseApp::RunOnline(int onlineMode) {
   static_cast<void>(onlineMode);

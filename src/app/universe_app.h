@@ -36,6 +36,7 @@ class TUniverseApp : public ui::Application {
   std::mt19937& Random() { return services_.random; }
   const std::string& ProgramDir() const { return services_.programDir; }
   Options& GetOptions() { return options_; }
+  const ProgramConfig& Config() const { return services_.config; }
   ModemOptions& GetModemOptions() { return modem_; }
 
  private:

@@ -24,8 +24,9 @@ class FakeMemory final : public MemoryInfo {
 // Queue the script on term, then Start() (the constructor already loads the options) and Run().
 struct AppFixture {
   TUniverseApp& Start() {
-    app = std::make_unique<TUniverseApp>(term,
-                                         AppServices{store, fs, clock, memory, random, dir.path()});
+    app = std::make_unique<TUniverseApp>(
+        term, AppServices{store, fs, clock, memory, RealProcessRunner(), random, dir.path(),
+                          ProgramConfig{}});
     return *app;
   }
   void Run() { app->Run(); }
