@@ -12,6 +12,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   CLI::App app("nvq-cli: the NVQ universe database from the command line", "nvq-cli");
   app.require_subcommand(1);
   AddDatabaseCommands(app, context);
+  AddCaptureCommands(app, context);
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {

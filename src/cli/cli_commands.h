@@ -9,5 +9,6 @@ namespace nvq {
 // Each group of subcommands registers itself on the application; the callbacks run the command
 // and leave the exit code in the context.
 void AddDatabaseCommands(CLI::App& app, CliContext& context);
+void AddCaptureCommands(CLI::App& app, CliContext& context);
 
 }  // namespace nvq
