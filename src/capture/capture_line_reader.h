@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "capture/ansi_stripper.h"
 #include "platform/file_system.h"
@@ -20,17 +22,26 @@ class CaptureLineReader {
   CaptureLineReader(ByteSource& source, bool stripAnsi);
 
   // True when no line is left, and from a read error on.
-  bool Eof();
-  // Reads the next line into Line(); an empty line once the end has been reached. A line that a
-  // read error broke off is given as an empty line.
-  const std::string& ReadLine();
-  const std::string& Line() const { return line_; }
+  bool Eof() {
+    if (begin_ < end_ && buffer_[begin_] != '\r' && !readError_) return false;
+    return EofAfterBuffer();
+  }
+  // Reads the next line; an empty line once the end has been reached. A line that a read error
+  // broke off is given as an empty line. The text stays valid until the next ReadLine or Rewind.
+  std::string_view ReadLine();
+  std::string_view Line() const { return line_; }
+  // Passes over up to count lines as ReadLine would read them, quicker, without their text;
+  // returns how many there were. Line() is empty afterwards.
+  std::uint64_t SkipLines(std::uint64_t count);
   bool ReadError() const { return readError_; }
   // Back to the first line; false, and ReadError(), when the source cannot go back.
   bool Rewind();
 
  private:
   bool Fill();
+  bool EofAfterBuffer();
+  bool LineInBuffer() const;
+  std::string_view AssembleLine();
   void AppendPlain(const char* piece, std::size_t size);
   void AppendStripped(const char* piece, std::size_t size);
   void AppendCut(const char* piece, std::size_t size);
@@ -42,8 +53,10 @@ class CaptureLineReader {
   std::size_t end_ = 0;
   bool atEnd_ = false;
   bool readError_ = false;
-  std::string line_;
-  std::size_t skipped_ = 0;  // characters of the current line beyond the cut
+  // The current line: a view into the buffer, or into owned_ when it had to be put together.
+  std::string_view line_;
+  std::string owned_;
+  std::size_t skipped_ = 0;  // characters of the line being put together beyond the cut
   AnsiStripper stripper_;
 };
 

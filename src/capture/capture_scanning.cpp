@@ -80,52 +80,43 @@ void EvaluateCoursePath(const CourseText& text, SectorStore& store) {
   for (std::size_t i = 1; i < count; ++i) AddCourseStep(store, list[i - 1], list[i]);
 }
 
-std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
-  if (first > line.size() || last < first) return {};
-  return line.substr(first - 1, last - first + 1);
+bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSectorFields& fields) {
+  fields.sector = FieldToInt(Columns(line, 1, 4));
+  bool valid = store.ValidSector(fields.sector);
+  int previous = 1;
+  for (std::size_t i = 1; i <= kWarpSlots; ++i) {
+    const int warp = FieldToInt(Columns(line, 5 * i + 1, 5 * i + 4));
+    fields.warps[i - 1] = warp;
+    if (warp < 0 || warp > store.SectorCount) valid = false;
+    if (warp > 0 && previous == 0) valid = false;
+    if (warp != 0 && Columns(line, 5 * i, 5 * i) != " ") valid = false;
+    previous = warp;
+  }
+  return valid;
 }
 
-int CimSectorNumber(std::string_view line) {
-  return TextToInt(Columns(line, 1, 4));
-}
-
-int CimWarp(std::string_view line, int i) {
-  const auto first = static_cast<std::size_t>(5 * i + 1);
-  return TextToInt(Columns(line, first, first + 3));
-}
-
-int CimAmount(std::string_view line, int product) {
-  const auto first = static_cast<std::size_t>(12 * product - 6);
-  return TextToInt(Columns(line, first, first + 5));
-}
-
-int CimPercent(std::string_view line, int product) {
-  const auto first = static_cast<std::size_t>(12 * product + 1);
-  return TextToInt(Columns(line, first, first + 2));
+bool ReadCimPortLine(std::string_view line, const SectorStore& store, CimPortFields& fields) {
+  fields.sector = FieldToInt(Columns(line, 1, 4));
+  bool valid = store.ValidSector(fields.sector);
+  for (std::size_t c = 1; c <= 3; ++c) {
+    const int amount = FieldToInt(Columns(line, 12 * c - 6, 12 * c - 1));
+    const int percent = FieldToInt(Columns(line, 12 * c + 1, 12 * c + 3));
+    fields.amount[c - 1] = amount;
+    fields.percent[c - 1] = percent;
+    if (amount < -9999 || amount > 9999 || percent < 0 || percent > 100) valid = false;
+    if (Columns(line, 12 * c + 4, 12 * c + 4) != "%") valid = false;
+  }
+  return valid;
 }
 
 bool IsCimSectorLine(std::string_view line, const SectorStore& store) {
-  if (!store.ValidSector(CimSectorNumber(line))) return false;
-  int previous = 1;
-  for (int i = 1; i <= kWarpSlots; ++i) {
-    const int warp = CimWarp(line, i);
-    if (warp < 0 || warp > store.SectorCount) return false;
-    if (warp > 0 && previous == 0) return false;
-    if (warp != 0 && Columns(line, static_cast<std::size_t>(5 * i), 5 * i) != " ") return false;
-    previous = warp;
-  }
-  return true;
+  CimSectorFields fields;
+  return ReadCimSectorLine(line, store, fields);
 }
 
 bool IsCimPortLine(std::string_view line, const SectorStore& store) {
-  if (!store.ValidSector(CimSectorNumber(line))) return false;
-  for (int c = 1; c <= 3; ++c) {
-    const int amount = CimAmount(line, c);
-    const int percent = CimPercent(line, c);
-    if (amount < -9999 || amount > 9999 || percent < 0 || percent > 100) return false;
-    if (Columns(line, static_cast<std::size_t>(12 * c + 4), 12 * c + 4) != "%") return false;
-  }
-  return true;
+  CimPortFields fields;
+  return ReadCimPortLine(line, store, fields);
 }
 
 }  // namespace nvq

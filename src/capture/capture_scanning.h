@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "capture/course_text.h"
 #include "universe/sector_store.h"
+#include "universe/text_helpers.h"
 
 namespace nvq {
 
@@ -25,13 +27,37 @@ void EvaluateCoursePath(const CourseText& text, SectorStore& store);
 bool IsCimSectorLine(std::string_view line, const SectorStore& store);
 bool IsCimPortLine(std::string_view line, const SectorStore& store);
 
-// Columns first..last (counted from 1) of a line, as far as the line reaches.
-std::string_view Columns(std::string_view line, std::size_t first, std::size_t last);
+struct CimSectorFields {
+  int sector = 0;
+  std::array<int, kWarpSlots> warps = {};  // 0: an empty field
+};
+struct CimPortFields {
+  int sector = 0;
+  std::array<int, 3> amount = {};  // negative: the port buys
+  std::array<int, 3> percent = {};
+};
+// The fields of a line, read whether it is valid or not; the result is its validity.
+bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSectorFields& fields);
+bool ReadCimPortLine(std::string_view line, const SectorStore& store, CimPortFields& fields);
 
-// The fields of a CIM line, for i and product in 1..6 and 1..3.
-int CimSectorNumber(std::string_view line);
-int CimWarp(std::string_view line, int i);
-int CimAmount(std::string_view line, int product);
-int CimPercent(std::string_view line, int product);
+// The value TextToInt gives, found quicker for the usual blanks and up to four digits.
+inline int FieldToInt(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (field.size() - i > 4) return TextToInt(field);
+  int value = 0;
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c < '0' || c > '9') return TextToInt(field);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Columns first..last (counted from 1) of a line, as far as the line reaches.
+inline std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
+  if (first > line.size() || last < first) return {};
+  return line.substr(first - 1, last - first + 1);
+}
 
 }  // namespace nvq

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "capture/byte_scan.h"
 #include "capture/capture_line_reader.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_scanning.h"
@@ -29,7 +30,7 @@ class CimEvaluation {
   }
 
  private:
-  const std::string& Next() {
+  std::string_view Next() {
     reader_.ReadLine();
     position_ += reader_.Line().size() + 2;
     progress_.Refresh(position_);
@@ -42,8 +43,8 @@ class CimEvaluation {
   void EvaluateSectorList(CimEvaluationResult& result);
   void SkipToPortList();
   void EvaluatePortList(CimEvaluationResult& result);
-  void StoreSectorLine(std::string_view line);
-  void StorePortLine(std::string_view line);
+  void StoreSectorLine(const CimSectorFields& fields);
+  void StorePortLine(const CimPortFields& fields);
 
   CaptureLineReader reader_;
   CaptureProgress progress_;
@@ -58,8 +59,13 @@ void CimEvaluation::RunPasses(CimEvaluationResult& result) {
   result.reportFound = lastPrompt_ != 0;
   if (reader_.ReadError() || !reader_.Rewind()) return;
   position_ = 0;
+  progress_.Restart();
   progress_.SetTotal(reportEnd_);
-  for (std::uint32_t i = 0; i < lastPrompt_; ++i) Next();
+  if (progress_.Shown()) {
+    for (std::uint32_t i = 0; i < lastPrompt_; ++i) Next();
+  } else {
+    reader_.SkipLines(lastPrompt_);
+  }
   if (lastPrompt_ == 0 || AtEnd()) return;
   EvaluateSectorList(result);
   SkipToPortList();
@@ -71,6 +77,8 @@ void CimEvaluation::FindLastPrompt() {
   do {
     const std::string_view line = Next();
     ++lineNumber;
+    // Both marks hold a "?" or a "G"; most lines of a report hold neither.
+    if (FindEitherByte(line.data(), line.data() + line.size(), '?', 'G') == nullptr) continue;
     if (line.find(kPromptWord) != std::string_view::npos &&
         line.find(kPromptEnd) != std::string_view::npos) {
       lastPrompt_ = lineNumber;
@@ -85,9 +93,9 @@ void CimEvaluation::FindLastPrompt() {
 void CimEvaluation::EvaluateSectorList(CimEvaluationResult& result) {
   Next();
   do {
-    const std::string_view line = reader_.Line();
-    if (IsCimSectorLine(line, store_)) {
-      StoreSectorLine(line);
+    CimSectorFields fields;
+    if (ReadCimSectorLine(reader_.Line(), store_, fields)) {
+      StoreSectorLine(fields);
     } else {
       ++result.invalidSectorLines;
     }
@@ -107,34 +115,33 @@ void CimEvaluation::EvaluatePortList(CimEvaluationResult& result) {
   do {
     const std::string_view line = reader_.Line();
     if (Columns(line, 6, 6) == "0") continue;
-    if (IsCimPortLine(line, store_)) {
-      StorePortLine(line);
+    CimPortFields fields;
+    if (ReadCimPortLine(line, store_, fields)) {
+      StorePortLine(fields);
     } else {
       ++result.invalidPortLines;
     }
   } while (!Next().empty() && !AtEnd());
 }
 
-void CimEvaluation::StoreSectorLine(std::string_view line) {
-  const int s = CimSectorNumber(line);
-  store_.GetSector(s);
+void CimEvaluation::StoreSectorLine(const CimSectorFields& fields) {
+  store_.GetSector(fields.sector);
   store_.CurSector.Explored = 1;
-  for (int i = 1; i <= kWarpSlots; ++i) {
-    store_.CurSector.Warps[i - 1] = static_cast<std::uint16_t>(CimWarp(line, i));
+  for (std::size_t i = 0; i < kWarpSlots; ++i) {
+    store_.CurSector.Warps[i] = static_cast<std::uint16_t>(fields.warps[i]);
   }
-  store_.PutSector(s);
+  store_.PutSector(fields.sector);
 }
 
-void CimEvaluation::StorePortLine(std::string_view line) {
-  const int s = CimSectorNumber(line);
-  MarkPortSector(store_, s);
-  const std::uint16_t k = FindOrAddPort(store_, s);
+void CimEvaluation::StorePortLine(const CimPortFields& fields) {
+  MarkPortSector(store_, fields.sector);
+  const std::uint16_t k = FindOrAddPort(store_, fields.sector);
   if (k == 0) return;
   store_.GetPort(k);
-  store_.CurPort.Sector = static_cast<std::uint16_t>(s);
-  for (int c = 1; c <= 3; ++c) {
-    store_.CurPort.Amount[c - 1] = static_cast<std::int16_t>(CimAmount(line, c));
-    store_.CurPort.Percent[c - 1] = static_cast<std::uint8_t>(CimPercent(line, c));
+  store_.CurPort.Sector = static_cast<std::uint16_t>(fields.sector);
+  for (std::size_t c = 0; c < 3; ++c) {
+    store_.CurPort.Amount[c] = static_cast<std::int16_t>(fields.amount[c]);
+    store_.CurPort.Percent[c] = static_cast<std::uint8_t>(fields.percent[c]);
   }
   store_.PutPort(k);
   store_.SetClassFromTrades(k);

@@ -1,7 +1,5 @@
 #include "capture/log_displays.h"
 
-#include <string>
-
 #include "capture/capture_scanning.h"
 #include "capture/capture_store_updates.h"
 #include "universe/text_helpers.h"
@@ -42,33 +40,33 @@ void EvaluatePortLine(std::string_view line, SectorStore& store, long n) {
   if (k == 0) return;
   store.GetPort(k);
   store.CurPort.Sector = static_cast<std::uint16_t>(n);
-  store.CurPort.Class = static_cast<std::uint8_t>(TextToInt(Columns(line, p + 7, p + 7)));
+  store.CurPort.Class = static_cast<std::uint8_t>(FieldToInt(Columns(line, p + 7, p + 7)));
   store.PutPort(k);
 }
 
-void StoreListedWarp(SectorStore& store, long n, int slot, std::string_view number) {
-  if (number.starts_with('(')) number.remove_prefix(1);
-  if (number.ends_with(')')) number.remove_suffix(1);
-  const int warp = TextToInt(number);
-  if (slot >= kWarpSlots || !store.ValidSector(warp)) return;
-  store.GetSector(n);
-  store.CurSector.Warps[slot] = static_cast<std::uint16_t>(warp);
-  store.PutSector(n);
-}
-
-// "Warps to Sector(s) :  2 - (3) - 45": the numbers go to slots 1, 2, 3, ...
+// "Warps to Sector(s) :  2 - (3) - 45": the numbers go to slots 1, 2, 3, ... A number
+// ends at a blank, and the two characters after that blank are the separator.
 void EvaluateWarpList(std::string_view line, SectorStore& store, long n) {
-  std::string text(Tail(line, kWarpListPrefix));
-  if (text.starts_with(' ')) text.erase(0, 1);
-  text += ' ';
-  int slot = 0;
+  std::string_view text = Tail(line, kWarpListPrefix);
+  if (text.starts_with(' ')) text.remove_prefix(1);
+  store.GetSector(n);
+  std::size_t slot = 0;
   std::size_t numberStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != ' ') continue;
-    StoreListedWarp(store, n, slot++, std::string_view(text).substr(numberStart, i - numberStart));
-    i += 2;  // the "-" and the blank of the separator
+  // The line is read as if one blank were appended to it.
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ') continue;
+    std::string_view number = text.substr(numberStart, i - numberStart);
+    if (number.starts_with('(')) number.remove_prefix(1);
+    if (number.ends_with(')')) number.remove_suffix(1);
+    const int warp = FieldToInt(number);
+    if (slot < kWarpSlots && store.ValidSector(warp)) {
+      store.CurSector.Warps[slot] = static_cast<std::uint16_t>(warp);
+    }
+    ++slot;
+    i += 2;
     numberStart = i + 1;
   }
+  store.PutSector(n);
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ void EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
   const std::string_view line = reader.Line();
   std::size_t blank = line.find(' ', 10);
   if (blank == std::string_view::npos) blank = line.size();
-  const long n = TextToInt(blank > 10 ? line.substr(10, blank - 10) : std::string_view());
+  const long n = FieldToInt(blank > 10 ? line.substr(10, blank - 10) : std::string_view());
   if (store.ValidSector(n)) {
     store.GetSector(n);
     store.CurSector.Explored = 1;
@@ -107,7 +105,7 @@ void EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
 }
 
 void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
-  const long n = TextToInt(PromptSectorText(reader.Line()));
+  const long n = FieldToInt(PromptSectorText(reader.Line()));
   for (int i = 0; i < kLinesToTradeChoice && !reader.Eof(); ++i) reader.ReadLine();
   if (reader.Line() != kTradeChoice) return;
   bool rule = false;
@@ -125,11 +123,11 @@ void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
   // 22-25, percent of maximum in columns 30-32.
   for (int j = 0; j < kTradeProducts; ++j) {
     const std::string_view row = reader.ReadLine();
-    int amount = TextToInt(Columns(row, 22, 25));
+    int amount = FieldToInt(Columns(row, 22, 25));
     if (Columns(row, 12, 12) == "B") amount = -amount;
     if (k == 0) continue;
     store.CurPort.Amount[j] = static_cast<std::int16_t>(amount);
-    store.CurPort.Percent[j] = static_cast<std::uint8_t>(TextToInt(Columns(row, 30, 32)));
+    store.CurPort.Percent[j] = static_cast<std::uint8_t>(FieldToInt(Columns(row, 30, 32)));
   }
   if (k == 0) return;
   store.PutPort(k);

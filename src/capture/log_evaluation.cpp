@@ -25,7 +25,7 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
   CourseText course;
   std::uint64_t position = 0;  // each line of the main loop counts its length and a line end
   while (!reader.Eof()) {
-    const std::string& line = reader.ReadLine();
+    const std::string_view line = reader.ReadLine();
     position += line.size() + 2;
     progress.Refresh(position);
     // The prompt holds square brackets, which the filter refuses, so it is tested before it.

@@ -68,9 +68,9 @@ void EvaluateLogs(CliContext& context, const EvaluateArgs& args) {
 void EvaluateCims(CliContext& context, const EvaluateArgs& args) {
   auto store = OpenOrCreate(context, args);
   if (!store) return;
-  SilentFeedback feedback;
+  SilentFeedback feedback;  // no progress is shown on the command line
   for (const std::string& file : args.files) {
-    const CimEvaluationResult result = EvaluateCimCommand(file, *store, context.fs, feedback);
+    const CimEvaluationResult result = EvaluateCimFile(file, false, *store, context.fs, feedback);
     if (!Evaluated(context, file, result.opened, result.readError)) return;
     for (const CaptureMessage& message : CimEvaluationMessages(result)) {
       context.out << message.line1 << "\n";
