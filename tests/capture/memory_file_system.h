@@ -17,7 +17,8 @@ class MemoryFileSystem final : public FileSystem {
  public:
   struct File {
     std::string bytes;
-    std::optional<std::size_t> failAfter;  // a read error once this many bytes were read
+    std::optional<std::size_t> failAfter;        // a read error once this many bytes were read
+    std::optional<std::size_t> failAfterRewind;  // the same, only once the source was rewound
     bool failRewind = false;
   };
 
@@ -66,15 +67,17 @@ class MemoryFileSystem final : public FileSystem {
     Source& operator=(const Source&) = delete;
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override {
-      if (file_.failAfter && pos_ >= *file_.failAfter) return -1;
+      const std::optional<std::size_t> failAt = rewound_ ? file_.failAfterRewind : file_.failAfter;
+      if (failAt && pos_ >= *failAt) return -1;
       std::size_t n = std::min({size, chunk_, file_.bytes.size() - pos_});
-      if (file_.failAfter) n = std::min(n, *file_.failAfter - pos_);
+      if (failAt) n = std::min(n, *failAt - pos_);
       std::memcpy(buffer, file_.bytes.data() + pos_, n);
       pos_ += n;
       return static_cast<std::ptrdiff_t>(n);
     }
     bool Rewind() override {
       pos_ = 0;
+      rewound_ = true;
       return !file_.failRewind;
     }
 
@@ -83,6 +86,7 @@ class MemoryFileSystem final : public FileSystem {
     std::size_t chunk_;
     int& open_;
     std::size_t pos_ = 0;
+    bool rewound_ = false;
   };
 };
 
