@@ -78,7 +78,7 @@ void GenerateWarps(Random& random, GeneratedUniverse& u) {
     const std::size_t target = static_cast<std::size_t>(2 + random.Below(4));
     for (int attempt = 0; attempt < 20 && u.warps[static_cast<std::size_t>(s)].size() < target;
          ++attempt) {
-      const int t = random.Percent(75) ? Wrap(s + random.Below(41) - 20, n) : 1 + random.Below(n);
+      const int t = random.Percent(90) ? Wrap(s + random.Below(41) - 20, n) : 1 + random.Below(n);
       if (t == s || u.warps[static_cast<std::size_t>(t)].size() >= kMaxWarps) continue;
       add(s, t);
       if (random.Percent(92)) add(t, s);  // most warps are two-way
@@ -91,7 +91,7 @@ void GenerateWarps(Random& random, GeneratedUniverse& u) {
 void GenerateAreas(Random& random, GeneratedUniverse& u) {
   u.areas.assign(static_cast<std::size_t>(u.sectorCount) + 1, "");
   const int count =
-      std::min(static_cast<int>(std::size(kAreaNames)), std::max(3, u.sectorCount / 250));
+      std::min(static_cast<int>(std::size(kAreaNames)), std::max(3, u.sectorCount / 100));
   for (int a = 0; a < count; ++a) {
     const std::size_t members = static_cast<std::size_t>(8 + random.Below(18));  // at most 25
     std::deque<int> queue{1 + random.Below(u.sectorCount)};
@@ -285,6 +285,8 @@ class SessionWriter {
 };
 
 SessionFacts SessionWriter::Run() {
+  out_.Put("Connected to the game host.");
+  out_.Put("Welcome back, Commander. Your ship is ready.", Hue::kName);
   int s = 1 + random_.Below(u_.sectorCount);
   for (int visits = 0; !Done(visits); ++visits) {
     Display(s);

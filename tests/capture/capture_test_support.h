@@ -37,10 +37,12 @@ inline PortRecord PortOf(Universe& u, long n) {
   return port;
 }
 
-// A universe of 1000 sectors and 1000 ports that captured texts are evaluated into.
+// A universe, of 1000 sectors and 1000 ports unless said, that captured texts are evaluated into.
 class Capture {
  public:
-  Universe u{1000, 1000};
+  explicit Capture(int sectors = 1000, int ports = 1000) : u(sectors, ports) {}
+
+  Universe u;
   MemoryFileSystem fs;
   SilentFeedback feedback;
 
