@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 demo=.nvq-demo
-mkdir -p "$demo"
-[ -f "$demo/demo.dtb" ] || build/src/main/nvq-cli new "$demo/demo.dtb"
+scripts/make-demo.sh
 build/src/main/nvq-cli info "$demo/demo.dtb"
+if [ -x build/src/main/nvq ]; then
+  NVQ_HOME="$demo" exec build/src/main/nvq "$@"
+fi
