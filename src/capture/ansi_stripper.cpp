@@ -3,8 +3,7 @@
 namespace nvq {
 namespace {
 constexpr std::uint8_t kBel = 0x07;
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kEscByte = 0x1B;
 
 bool IsIntermediate(std::uint8_t c) {
   return c >= 0x20 && c <= 0x2F;
@@ -20,61 +19,63 @@ bool IsCsiFinal(std::uint8_t c) {
 }
 }  // namespace
 
-AnsiStripper::Action AnsiStripper::Take(std::uint8_t c) {
-  switch (state_) {
-    case State::kText:
-      if (c == kEsc) {
-        state_ = State::kEscape;
-        return Action::kDrop;
-      }
-      return c == kBackspace ? Action::kErase : Action::kKeep;
-    case State::kEscape:
-      return AfterEscape(c);
-    case State::kEscapeIntermediate:
-      if (IsIntermediate(c)) return Action::kDrop;
-      if (IsEscapeFinal(c)) {
-        state_ = State::kText;
-        return Action::kDrop;
-      }
-      break;
-    case State::kCsi:
-      if (IsCsiParameterOrIntermediate(c)) return Action::kDrop;
-      if (IsCsiFinal(c)) {
-        state_ = State::kText;
-        return Action::kDrop;
-      }
-      break;
-    case State::kString:
-      if (c == kBel) state_ = State::kText;
-      if (c == kEsc) state_ = State::kStringEscape;
-      return Action::kDrop;
-    case State::kStringEscape:
-      if (c == '\\') {
-        state_ = State::kText;
-        return Action::kDrop;
-      }
-      // Any other escape ends the string and starts a sequence of its own.
-      return AfterEscape(c);
-  }
-  // A byte that cannot continue the sequence: the sequence is dropped, the byte is text again.
-  state_ = State::kText;
-  return Take(c);
-}
-
-AnsiStripper::Action AnsiStripper::AfterEscape(std::uint8_t c) {
-  state_ = State::kText;
+bool AnsiStripper::AfterEscape(std::uint8_t c) {
   if (c == '[') {
     state_ = State::kCsi;
   } else if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
     state_ = State::kString;
   } else if (IsIntermediate(c)) {
     state_ = State::kEscapeIntermediate;
-  } else if (c == kEsc) {
+  } else if (c == kEscByte) {
     state_ = State::kEscape;
-  } else if (!IsEscapeFinal(c)) {
-    return Take(c);
+  } else if (IsEscapeFinal(c)) {
+    state_ = State::kText;
+  } else {
+    return false;
   }
-  return Action::kDrop;
+  return true;
+}
+
+const char* AnsiStripper::Skip(const char* from, const char* end) {
+  for (; from < end; ++from) {
+    const auto c = static_cast<std::uint8_t>(*from);
+    if (c == '\r') continue;
+    bool continues = true;
+    switch (state_) {
+      case State::kText:
+        if (c != kEscByte) return from;
+        state_ = State::kEscape;
+        break;
+      case State::kEscape:
+        continues = AfterEscape(c);
+        break;
+      case State::kEscapeIntermediate:
+        if (IsEscapeFinal(c)) state_ = State::kText;
+        continues = IsIntermediate(c) || IsEscapeFinal(c);
+        break;
+      case State::kCsi:
+        if (IsCsiFinal(c)) state_ = State::kText;
+        continues = IsCsiParameterOrIntermediate(c) || IsCsiFinal(c);
+        break;
+      case State::kString:
+        if (c == kBel) state_ = State::kText;
+        if (c == kEscByte) state_ = State::kStringEscape;
+        break;
+      case State::kStringEscape:
+        // ESC "\" ends the string; any other escape ends it and starts a sequence of its own.
+        if (c == '\\') {
+          state_ = State::kText;
+        } else {
+          continues = AfterEscape(c);
+        }
+        break;
+    }
+    if (!continues) {
+      state_ = State::kText;
+      return from;
+    }
+  }
+  return end;
 }
 
 }  // namespace nvq

@@ -1,18 +1,13 @@
 #include "capture/capture_line_reader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "capture/byte_scan.h"
 
 namespace nvq {
 namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
-
-const char* Find(const char* from, std::size_t size, char c) {
-  return static_cast<const char*>(std::memchr(from, c, size));
-}
-
 }  // namespace
 
 CaptureLineReader::CaptureLineReader(ByteSource& source, bool stripAnsi)
@@ -53,26 +48,6 @@ bool CaptureLineReader::EofAfterBuffer() {
   }
 }
 
-std::string_view CaptureLineReader::ReadLine() {
-  if (!stripAnsi_ && begin_ < end_ && !readError_) {
-    // The usual case: the whole line lies in the buffer and ends with LF or CR LF.
-    const char* start = buffer_.get() + begin_;
-    const char* bufferEnd = buffer_.get() + end_;
-    const char* lineBreak = FindEitherByte(start, bufferEnd, '\n', '\r');
-    if (lineBreak != nullptr) {
-      const char* next = lineBreak + 1;
-      if (*lineBreak == '\r') next = next < bufferEnd && *next == '\n' ? next + 1 : nullptr;
-      if (next != nullptr) {
-        const auto size = static_cast<std::size_t>(lineBreak - start);
-        begin_ = static_cast<std::size_t>(next - buffer_.get());
-        line_ = std::string_view(start, std::min(size, kMaxLineLength));
-        return line_;
-      }
-    }
-  }
-  return AssembleLine();
-}
-
 std::string_view CaptureLineReader::AssembleLine() {
   owned_.clear();
   line_ = owned_;
@@ -82,7 +57,7 @@ std::string_view CaptureLineReader::AssembleLine() {
     if (readError_) break;
     if (begin_ == end_ && !Fill()) break;
     const char* start = buffer_.get() + begin_;
-    const char* lineEnd = Find(start, end_ - begin_, '\n');
+    const char* lineEnd = FindAnyByte(start, buffer_.get() + end_, '\n');
     const std::size_t size =
         lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : end_ - begin_;
     if (stripAnsi_) {
@@ -110,18 +85,63 @@ std::uint64_t CaptureLineReader::SkipLines(std::uint64_t count) {
       if (unfinished && !readError_) ++passed;
       break;
     }
-    const char* start = buffer_.get() + begin_;
-    const char* bufferEnd = buffer_.get() + end_;
-    const char* lineEnd = FindEitherByte(start, bufferEnd, '\n', '\n');
-    if (lineEnd == nullptr) {
-      // Only a character other than CR makes a line of what follows the last LF.
-      unfinished = unfinished || std::any_of(start, bufferEnd, [](char c) { return c != '\r'; });
-      begin_ = end_;
-      continue;
+    const char* const start = buffer_.get() + begin_;
+    const char* const bufferEnd = buffer_.get() + end_;
+    const char* lastLineEnd = nullptr;
+    auto lineEnd = [&](const char* at) {
+      lastLineEnd = at;
+      if (++passed < count) return false;
+      begin_ = static_cast<std::size_t>(at + 1 - buffer_.get());
+      return true;
+    };
+    const char* at = start;
+    for (; bufferEnd - at >= kMarkBlock; at += kMarkBlock) {
+      for (unsigned marks = Marks16(at, '\n'); marks != 0; marks &= marks - 1) {
+        if (lineEnd(at + std::countr_zero(marks))) return passed;
+      }
     }
-    begin_ = static_cast<std::size_t>(lineEnd + 1 - buffer_.get());
-    ++passed;
-    unfinished = false;
+    for (; at < bufferEnd; ++at) {
+      if (*at == '\n' && lineEnd(at)) return passed;
+    }
+    // Only a character other than CR makes a line of what follows the last LF.
+    const char* tail = lastLineEnd != nullptr ? lastLineEnd + 1 : start;
+    if (lastLineEnd != nullptr) unfinished = false;
+    unfinished = unfinished || std::any_of(tail, bufferEnd, [](char c) { return c != '\r'; });
+    begin_ = end_;
+  }
+  return passed;
+}
+
+std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
+  line_ = {};
+  std::uint64_t passed = 0;
+  while (!readError_ && !stripAnsi_) {
+    if (begin_ == end_ && !Fill()) break;
+    const char* lineStart = buffer_.get() + begin_;
+    const char* const bufferEnd = buffer_.get() + end_;
+    const char* at = lineStart;
+    bool candidate = false;  // the line from lineStart on holds a or b
+    for (; !candidate && bufferEnd - at >= kMarkBlock; at += kMarkBlock) {
+      unsigned lineEnds = Marks16(at, '\n');
+      if (const unsigned wanted = Marks16(at, a, b); wanted != 0) {
+        lineEnds &= (1u << std::countr_zero(wanted)) - 1;  // those before the first a or b
+        candidate = true;
+      }
+      for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
+        ++passed;
+        lineStart = at + std::countr_zero(lineEnds) + 1;
+      }
+    }
+    for (; !candidate && at < bufferEnd; ++at) {
+      candidate = *at == a || *at == b;
+      if (*at == '\n') {
+        ++passed;
+        lineStart = at + 1;
+      }
+    }
+    // ReadLine reads a line that may hold a or b, and one that goes on in the next buffer.
+    begin_ = static_cast<std::size_t>(lineStart - buffer_.get());
+    if (begin_ < end_) break;
   }
   return passed;
 }
@@ -142,7 +162,7 @@ void CaptureLineReader::AppendCut(const char* piece, std::size_t size) {
 
 void CaptureLineReader::AppendPlain(const char* piece, std::size_t size) {
   while (size > 0) {
-    const char* cr = Find(piece, size, '\r');
+    const char* cr = FindAnyByte(piece, piece + size, '\r');
     const std::size_t part = cr != nullptr ? static_cast<std::size_t>(cr - piece) : size;
     AppendCut(piece, part);
     if (cr == nullptr) return;
@@ -152,22 +172,24 @@ void CaptureLineReader::AppendPlain(const char* piece, std::size_t size) {
 }
 
 void CaptureLineReader::AppendStripped(const char* piece, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = piece[i];
-    if (c == '\r') continue;
-    switch (stripper_.Take(static_cast<std::uint8_t>(c))) {
-      case AnsiStripper::Action::kKeep:
-        AppendCut(&c, 1);
-        break;
-      case AnsiStripper::Action::kDrop:
-        break;
-      case AnsiStripper::Action::kErase:
-        if (skipped_ > 0) {
-          --skipped_;
-        } else if (!owned_.empty()) {
-          owned_.pop_back();
-        }
-        break;
+  const char* const end = piece + size;
+  while (piece < end) {
+    if (!stripper_.InText()) {
+      piece = stripper_.Skip(piece, end);
+      continue;
+    }
+    // Text runs up to the next ESC or backspace and is taken whole.
+    const char* special = FindEitherByte(piece, end, AnsiStripper::kEsc, '\b');
+    const char* runEnd = special != nullptr ? special : end;
+    AppendPlain(piece, static_cast<std::size_t>(runEnd - piece));
+    if (special == nullptr) return;
+    piece = special + 1;
+    if (*special == AnsiStripper::kEsc) {
+      stripper_.StartSequence();
+    } else if (skipped_ > 0) {
+      --skipped_;  // a backspace takes the character before it along
+    } else if (!owned_.empty()) {
+      owned_.pop_back();
     }
   }
 }

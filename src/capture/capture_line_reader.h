@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "capture/ansi_stripper.h"
+#include "capture/byte_scan.h"
 #include "platform/file_system.h"
 
 namespace nvq {
@@ -28,11 +29,33 @@ class CaptureLineReader {
   }
   // Reads the next line; an empty line once the end has been reached. A line that a read error
   // broke off is given as an empty line. The text stays valid until the next ReadLine or Rewind.
-  std::string_view ReadLine();
+  std::string_view ReadLine() {
+    if (!stripAnsi_ && begin_ < end_ && !readError_) {
+      // The usual case: the whole line lies in the buffer and ends with LF or CR LF.
+      const char* start = buffer_.get() + begin_;
+      const char* bufferEnd = buffer_.get() + end_;
+      const char* lineBreak = FindEitherByte(start, bufferEnd, '\n', '\r');
+      if (lineBreak != nullptr) {
+        const char* next = lineBreak + 1;
+        if (*lineBreak == '\r') next = next < bufferEnd && *next == '\n' ? next + 1 : nullptr;
+        if (next != nullptr) {
+          const auto size = static_cast<std::size_t>(lineBreak - start);
+          begin_ = static_cast<std::size_t>(next - buffer_.get());
+          line_ = std::string_view(start, size < kMaxLineLength ? size : kMaxLineLength);
+          return line_;
+        }
+      }
+    }
+    return AssembleLine();
+  }
   std::string_view Line() const { return line_; }
   // Passes over up to count lines as ReadLine would read them, quicker, without their text;
   // returns how many there were. Line() is empty afterwards.
   std::uint64_t SkipLines(std::uint64_t count);
+  // Passes over whole lines that hold neither a nor b, quicker than reading them, and stops
+  // before a line that may hold one of them, before the last line of the file, or at the end;
+  // returns how many lines it passed over. Line() is empty afterwards.
+  std::uint64_t SkipLinesWithout(char a, char b);
   bool ReadError() const { return readError_; }
   // Back to the first line; false, and ReadError(), when the source cannot go back.
   bool Rewind();

@@ -75,9 +75,14 @@ void CimEvaluation::RunPasses(CimEvaluationResult& result) {
 void CimEvaluation::FindLastPrompt() {
   std::uint32_t lineNumber = 0;
   do {
+    // Both marks hold a "?" or a "G"; most lines of a report hold neither. Without a progress
+    // view to show the position of every line they are passed over in bulk.
+    if (!progress_.Shown()) {
+      lineNumber += static_cast<std::uint32_t>(reader_.SkipLinesWithout('?', 'G'));
+      if (lineNumber > 0 && AtEnd()) break;
+    }
     const std::string_view line = Next();
     ++lineNumber;
-    // Both marks hold a "?" or a "G"; most lines of a report hold neither.
     if (FindEitherByte(line.data(), line.data() + line.size(), '?', 'G') == nullptr) continue;
     if (line.find(kPromptWord) != std::string_view::npos &&
         line.find(kPromptEnd) != std::string_view::npos) {

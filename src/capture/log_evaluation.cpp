@@ -28,6 +28,8 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
     const std::string_view line = reader.ReadLine();
     position += line.size() + 2;
     progress.Refresh(position);
+    // Most lines begin with none of the marks.
+    if (line.empty() || (line[0] != 'C' && line[0] != 'S' && line[0] != 'T')) continue;
     // The prompt holds square brackets, which the filter refuses, so it is tested before it.
     if (!detail::IsTradePrompt(line)) {
       const bool sector = line.starts_with(kSectorMark);

@@ -109,6 +109,51 @@ TEST(CaptureLineReader, RewindsAndSkipsLinesAsReadLineWould) {
   EXPECT_TRUE(last.Eof());
 }
 
+// What the quick passes over lines must agree with: lines read one by one.
+TEST(CaptureLineReader, PassesOverLinesInBulkAsReadingThemWould) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    text += std::string(static_cast<std::size_t>(i * 7 % 53), i % 3 == 0 ? ' ' : '1');
+    if (i % 17 == 0) text += "Computer (?=Help)? :";
+    if (i % 29 == 0) text += std::string(300, 'x') + "G";
+    text += i % 5 == 0 ? "\r\n" : "\n";
+  }
+  for (const std::string& ending : {std::string(), std::string("tail"), std::string("\r\r")}) {
+    const std::string bytes = text + ending;
+    std::vector<std::size_t> expected;  // numbers of the lines that hold a "?" or a "G"
+    std::size_t total = 0;
+    for (const std::string& line : ReadAll(bytes, false, 65536)) {
+      ++total;
+      if (line.find_first_of("?G") != std::string::npos) expected.push_back(total);
+    }
+    for (const std::size_t chunk : {1u, 5u, 16u, 17u, 100u, 65536u}) {
+      MemoryFileSystem fs;
+      fs.chunk = chunk;
+      fs.Add("f", bytes);
+      auto source = fs.OpenForReading("f");
+      CaptureLineReader reader(*source, false);
+      std::vector<std::size_t> found;
+      std::size_t number = 0;
+      while (!reader.Eof()) {
+        number += reader.SkipLinesWithout('?', 'G');
+        if (reader.Eof()) break;
+        ++number;
+        if (reader.ReadLine().find_first_of("?G") != std::string::npos) found.push_back(number);
+      }
+      EXPECT_EQ(found, expected) << "chunk " << chunk;
+      EXPECT_EQ(number, total) << "chunk " << chunk;
+
+      ASSERT_TRUE(reader.Rewind());
+      for (std::size_t skip : {std::size_t{1}, std::size_t{16}, std::size_t{150}}) {
+        EXPECT_EQ(reader.SkipLines(skip), skip);
+      }
+      EXPECT_EQ(reader.ReadLine(), ReadAll(bytes, false, 65536)[167]) << "chunk " << chunk;
+      EXPECT_EQ(reader.SkipLines(100000), total - 168) << "chunk " << chunk;
+      EXPECT_TRUE(reader.Eof());
+    }
+  }
+}
+
 TEST(CaptureLineReader, StripsTerminalSequencesAndBackspacesWhenAsked) {
   const std::string x300(300, 'x');
   const std::vector<std::pair<std::string, Lines>> cases = {
