@@ -16,6 +16,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   AddNavigationCommands(app, context);
   AddTradeCommands(app, context);
   AddMapCommands(app, context);
+  AddCaptureCommands(app, context);
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {

@@ -13,5 +13,6 @@ void AddReportCommands(CLI::App& app, CliContext& context);
 void AddNavigationCommands(CLI::App& app, CliContext& context);
 void AddTradeCommands(CLI::App& app, CliContext& context);
 void AddMapCommands(CLI::App& app, CliContext& context);
+void AddCaptureCommands(CLI::App& app, CliContext& context);
 
 }  // namespace nvq

@@ -1,0 +1,67 @@
+// Evaluation of generated captures held in memory, without the file system and start-up costs
+// that evaluate_speed.sh includes.
+#include <benchmark/benchmark.h>
+
+#include "bench/capture/session_generator.h"
+#include "capture/cim_evaluation.h"
+#include "capture/log_evaluation.h"
+#include "capture/memory_file_system.h"
+#include "support/universe_fixture.h"
+
+namespace nvq {
+namespace {
+
+constexpr std::uint64_t kCaptureBytes = 8'000'000;
+
+const std::string& Capture(bool cim, bool colour) {
+  static std::string texts[2][2];
+  std::string& text = texts[cim][colour];
+  if (text.empty()) {
+    const bench::GeneratedUniverse u = bench::GenerateUniverse(3, 5000);
+    const bench::ByteSink sink = [&](std::string_view piece) { text += piece; };
+    if (cim) {
+      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, false, false}, sink);
+    } else {
+      bench::WriteSession(u, {3, kCaptureBytes, 0, colour, colour}, sink);
+    }
+  }
+  return text;
+}
+
+void EvaluateLog(benchmark::State& state, bool colour) {
+  test::MemoryFileSystem fs;
+  fs.Add("session.log", Capture(false, colour));
+  SilentFeedback feedback;
+  for (auto _ : state) {
+    test::Universe u(5000, 2000);
+    EvaluateLogFile("session.log", u.store(), fs, feedback, CaptureOptions{colour});
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fs.files["session.log"].bytes.size()));
+}
+
+void BM_EvaluateLogFile(benchmark::State& state) {
+  EvaluateLog(state, false);
+}
+void BM_EvaluateLogFileStripped(benchmark::State& state) {
+  EvaluateLog(state, true);
+}
+
+void BM_EvaluateCimFile(benchmark::State& state) {
+  test::MemoryFileSystem fs;
+  fs.Add("cim.log", Capture(true, false));
+  SilentFeedback feedback;
+  for (auto _ : state) {
+    test::Universe u(5000, 2000);
+    EvaluateCimFile("cim.log", false, u.store(), fs, feedback);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fs.files["cim.log"].bytes.size()));
+}
+
+BENCHMARK(BM_EvaluateLogFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateLogFileStripped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateCimFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace nvq

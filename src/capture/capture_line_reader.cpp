@@ -1,0 +1,197 @@
+#include "capture/capture_line_reader.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "capture/byte_scan.h"
+
+namespace nvq {
+namespace {
+constexpr std::size_t kBufferSize = 1 << 16;
+}  // namespace
+
+CaptureLineReader::CaptureLineReader(ByteSource& source, bool stripAnsi)
+    : source_(source), stripAnsi_(stripAnsi), buffer_(std::make_unique<char[]>(kBufferSize)) {
+  owned_.reserve(kMaxLineLength);
+}
+
+bool CaptureLineReader::LineInBuffer() const {
+  return !line_.empty() && line_.data() >= buffer_.get() &&
+         line_.data() < buffer_.get() + kBufferSize;
+}
+
+bool CaptureLineReader::Fill() {
+  if (atEnd_) return false;
+  // The current line may still be looked at after the buffer is refilled.
+  if (LineInBuffer()) {
+    owned_.assign(line_);
+    line_ = owned_;
+  }
+  const std::ptrdiff_t n = source_.Read(buffer_.get(), kBufferSize);
+  if (n <= 0) {
+    atEnd_ = true;
+    readError_ = readError_ || n < 0;
+    begin_ = end_ = 0;
+    return false;
+  }
+  begin_ = 0;
+  end_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+bool CaptureLineReader::EofAfterBuffer() {
+  for (;;) {
+    if (readError_) return true;
+    while (begin_ < end_ && buffer_[begin_] == '\r') ++begin_;
+    if (begin_ < end_) return false;
+    if (!Fill()) return true;
+  }
+}
+
+std::string_view CaptureLineReader::AssembleLine() {
+  owned_.clear();
+  line_ = owned_;
+  skipped_ = 0;
+  stripper_.Reset();
+  for (;;) {
+    if (readError_) break;
+    if (begin_ == end_ && !Fill()) break;
+    const char* start = buffer_.get() + begin_;
+    const char* lineEnd = FindAnyByte(start, buffer_.get() + end_, '\n');
+    const std::size_t size =
+        lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : end_ - begin_;
+    if (stripAnsi_) {
+      AppendStripped(start, size);
+    } else {
+      AppendPlain(start, size);
+    }
+    begin_ += size;
+    if (lineEnd != nullptr) {
+      ++begin_;
+      break;
+    }
+  }
+  if (readError_) owned_.clear();
+  line_ = owned_;
+  return line_;
+}
+
+std::uint64_t CaptureLineReader::SkipLines(std::uint64_t count) {
+  line_ = {};
+  std::uint64_t passed = 0;
+  bool unfinished = false;  // a line without its LF has been passed over in part
+  while (passed < count && !readError_) {
+    if (begin_ == end_ && !Fill()) {
+      if (unfinished && !readError_) ++passed;
+      break;
+    }
+    const char* const start = buffer_.get() + begin_;
+    const char* const bufferEnd = buffer_.get() + end_;
+    const char* lastLineEnd = nullptr;
+    auto lineEnd = [&](const char* at) {
+      lastLineEnd = at;
+      if (++passed < count) return false;
+      begin_ = static_cast<std::size_t>(at + 1 - buffer_.get());
+      return true;
+    };
+    const char* at = start;
+    for (; bufferEnd - at >= kMarkBlock; at += kMarkBlock) {
+      for (unsigned marks = Marks16(at, '\n'); marks != 0; marks &= marks - 1) {
+        if (lineEnd(at + std::countr_zero(marks))) return passed;
+      }
+    }
+    for (; at < bufferEnd; ++at) {
+      if (*at == '\n' && lineEnd(at)) return passed;
+    }
+    // Only a character other than CR makes a line of what follows the last LF.
+    const char* tail = lastLineEnd != nullptr ? lastLineEnd + 1 : start;
+    if (lastLineEnd != nullptr) unfinished = false;
+    unfinished = unfinished || std::any_of(tail, bufferEnd, [](char c) { return c != '\r'; });
+    begin_ = end_;
+  }
+  return passed;
+}
+
+std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
+  line_ = {};
+  std::uint64_t passed = 0;
+  while (!readError_ && !stripAnsi_) {
+    if (begin_ == end_ && !Fill()) break;
+    const char* lineStart = buffer_.get() + begin_;
+    const char* const bufferEnd = buffer_.get() + end_;
+    const char* at = lineStart;
+    bool candidate = false;  // the line from lineStart on holds a or b
+    for (; !candidate && bufferEnd - at >= kMarkBlock; at += kMarkBlock) {
+      unsigned lineEnds = Marks16(at, '\n');
+      if (const unsigned wanted = Marks16(at, a, b); wanted != 0) {
+        lineEnds &= (1u << std::countr_zero(wanted)) - 1;  // those before the first a or b
+        candidate = true;
+      }
+      for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
+        ++passed;
+        lineStart = at + std::countr_zero(lineEnds) + 1;
+      }
+    }
+    for (; !candidate && at < bufferEnd; ++at) {
+      candidate = *at == a || *at == b;
+      if (*at == '\n') {
+        ++passed;
+        lineStart = at + 1;
+      }
+    }
+    // ReadLine reads a line that may hold a or b, and one that goes on in the next buffer.
+    begin_ = static_cast<std::size_t>(lineStart - buffer_.get());
+    if (begin_ < end_) break;
+  }
+  return passed;
+}
+
+bool CaptureLineReader::Rewind() {
+  begin_ = end_ = 0;
+  atEnd_ = false;
+  line_ = {};
+  if (!source_.Rewind()) readError_ = true;
+  return !readError_;
+}
+
+void CaptureLineReader::AppendCut(const char* piece, std::size_t size) {
+  const std::size_t taken = std::min(size, kMaxLineLength - owned_.size());
+  owned_.append(piece, taken);
+  skipped_ += size - taken;
+}
+
+void CaptureLineReader::AppendPlain(const char* piece, std::size_t size) {
+  while (size > 0) {
+    const char* cr = FindAnyByte(piece, piece + size, '\r');
+    const std::size_t part = cr != nullptr ? static_cast<std::size_t>(cr - piece) : size;
+    AppendCut(piece, part);
+    if (cr == nullptr) return;
+    piece += part + 1;
+    size -= part + 1;
+  }
+}
+
+void CaptureLineReader::AppendStripped(const char* piece, std::size_t size) {
+  const char* const end = piece + size;
+  while (piece < end) {
+    if (!stripper_.InText()) {
+      piece = stripper_.Skip(piece, end);
+      continue;
+    }
+    // Text runs up to the next ESC or backspace and is taken whole.
+    const char* special = FindEitherByte(piece, end, AnsiStripper::kEsc, '\b');
+    const char* runEnd = special != nullptr ? special : end;
+    AppendPlain(piece, static_cast<std::size_t>(runEnd - piece));
+    if (special == nullptr) return;
+    piece = special + 1;
+    if (*special == AnsiStripper::kEsc) {
+      stripper_.StartSequence();
+    } else if (skipped_ > 0) {
+      --skipped_;  // a backspace takes the character before it along
+    } else if (!owned_.empty()) {
+      owned_.pop_back();
+    }
+  }
+}
+
+}  // namespace nvq

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "capture/ansi_stripper.h"
+#include "capture/byte_scan.h"
+#include "platform/file_system.h"
+
+namespace nvq {
+
+// Reads a captured text file line by line as bytes, with the memory of one buffer whatever the
+// file's size. A line ends at LF; every CR is dropped wherever it stands; a line longer than
+// kMaxLineLength characters is cut and the rest of it skipped. With stripAnsi, terminal control
+// sequences and backspaces (see AnsiStripper) are removed before a line is cut.
+class CaptureLineReader {
+ public:
+  static constexpr std::size_t kMaxLineLength = 255;
+
+  CaptureLineReader(ByteSource& source, bool stripAnsi);
+
+  // True when no line is left, and from a read error on.
+  bool Eof() {
+    if (begin_ < end_ && buffer_[begin_] != '\r' && !readError_) return false;
+    return EofAfterBuffer();
+  }
+  // Reads the next line; an empty line once the end has been reached. A line that a read error
+  // broke off is given as an empty line. The text stays valid until the next ReadLine or Rewind.
+  std::string_view ReadLine() {
+    if (!stripAnsi_ && begin_ < end_ && !readError_) {
+      // The usual case: the whole line lies in the buffer and ends with LF or CR LF.
+      const char* start = buffer_.get() + begin_;
+      const char* bufferEnd = buffer_.get() + end_;
+      const char* lineBreak = FindEitherByte(start, bufferEnd, '\n', '\r');
+      if (lineBreak != nullptr) {
+        const char* next = lineBreak + 1;
+        if (*lineBreak == '\r') next = next < bufferEnd && *next == '\n' ? next + 1 : nullptr;
+        if (next != nullptr) {
+          const auto size = static_cast<std::size_t>(lineBreak - start);
+          begin_ = static_cast<std::size_t>(next - buffer_.get());
+          line_ = std::string_view(start, size < kMaxLineLength ? size : kMaxLineLength);
+          return line_;
+        }
+      }
+    }
+    return AssembleLine();
+  }
+  std::string_view Line() const { return line_; }
+  // Passes over up to count lines as ReadLine would read them, quicker, without their text;
+  // returns how many there were. Line() is empty afterwards.
+  std::uint64_t SkipLines(std::uint64_t count);
+  // Passes over whole lines that hold neither a nor b, quicker than reading them, and stops
+  // before a line that may hold one of them, before the last line of the file, or at the end;
+  // returns how many lines it passed over. Line() is empty afterwards.
+  std::uint64_t SkipLinesWithout(char a, char b);
+  bool ReadError() const { return readError_; }
+  // Back to the first line; false, and ReadError(), when the source cannot go back.
+  bool Rewind();
+
+ private:
+  bool Fill();
+  bool EofAfterBuffer();
+  bool LineInBuffer() const;
+  std::string_view AssembleLine();
+  void AppendPlain(const char* piece, std::size_t size);
+  void AppendStripped(const char* piece, std::size_t size);
+  void AppendCut(const char* piece, std::size_t size);
+
+  ByteSource& source_;
+  bool stripAnsi_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+  bool readError_ = false;
+  // The current line: a view into the buffer, or into owned_ when it had to be put together.
+  std::string_view line_;
+  std::string owned_;
+  std::size_t skipped_ = 0;  // characters of the line being put together beyond the cut
+  AnsiStripper stripper_;
+};
+
+}  // namespace nvq

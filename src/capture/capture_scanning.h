@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "capture/course_text.h"
+#include "universe/sector_store.h"
+#include "universe/text_helpers.h"
+
+namespace nvq {
+
+inline constexpr std::size_t kMaxCourseSteps = 300;
+
+// True when every character of the line is ordinary printable text (code page 437 letters,
+// digits, blank and the punctuation the game's displays use); true for an empty line.
+bool IsCaptureLine(std::string_view line);
+
+// Records every step a -> b of a plotted course ("1 > 2 > (3) > 45") as a one-way warp of a,
+// unless a is explored, already leads to b or has no free slot. Nothing is stored when the text
+// holds a character other than blank, "(", ")", digits and ">", overflowed its cells, names a
+// number outside 1..SectorCount (an empty number included) or more than kMaxCourseSteps numbers.
+void EvaluateCoursePath(const CourseText& text, SectorStore& store);
+
+// The fixed-column lines of a CIM report: "SSSS WWWW WWWW ..." with up to six warps, and
+// "SSSS AAAAAA PPP% AAAAAA PPP% AAAAAA PPP%" with the amounts of Fuel Ore, Organics, Equipment.
+bool IsCimSectorLine(std::string_view line, const SectorStore& store);
+bool IsCimPortLine(std::string_view line, const SectorStore& store);
+
+struct CimSectorFields {
+  int sector = 0;
+  std::array<int, kWarpSlots> warps = {};  // 0: an empty field
+};
+struct CimPortFields {
+  int sector = 0;
+  std::array<int, 3> amount = {};  // negative: the port buys
+  std::array<int, 3> percent = {};
+};
+// The fields of a line, read whether it is valid or not; the result is its validity.
+bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSectorFields& fields);
+bool ReadCimPortLine(std::string_view line, const SectorStore& store, CimPortFields& fields);
+
+// The value TextToInt gives, found quicker for the usual blanks and up to four digits.
+inline int FieldToInt(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (field.size() - i > 4) return TextToInt(field);
+  int value = 0;
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c < '0' || c > '9') return TextToInt(field);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Columns first..last (counted from 1) of a line, as far as the line reaches.
+inline std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
+  if (first > line.size() || last < first) return {};
+  return line.substr(first - 1, last - first + 1);
+}
+
+}  // namespace nvq

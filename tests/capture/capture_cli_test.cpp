@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "cli/cli_app.h"
+#include "settings/options.h"
+#include "support/temp_dir.h"
+
+namespace nvq {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+const std::string kExamples = std::string(NVQ_SOURCE_DIR) + "/examples/";
+const std::string kSession = kExamples + "demo-session.log";
+const std::string kRawSession = kExamples + "demo-session-raw.log";
+const std::string kCim = kExamples + "demo-cim.log";
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunCli(args, out, err, RealFileSystem());
+  return {code, out.str(), err.str()};
+}
+
+std::string KnownSectorsLine(const std::string& db) {
+  const std::string info = Cli({"info", db}).out;
+  const std::size_t at = info.find("Known Sectors");
+  return info.substr(at, info.find('\n', at) - at);
+}
+
+TEST(CaptureCli, EvaluatesTheExampleCapturesIntoANewDatabase) {
+  TempDir dir;
+  const std::string plain = dir.File("plain.dtb");
+  CliRun run = Cli({"evaluate-log", plain, kSession, "--sectors", "1000", "--ports", "1000"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Cli({"info", plain}).out.substr(0, 43), "Total Sectors :  1000\nMax Ports     :  1000");
+  EXPECT_NE(KnownSectorsLine(plain), "Known Sectors :     0 (0.00%)");
+
+  const std::string stripped = dir.File("stripped.dtb");
+  ASSERT_EQ(Cli({"evaluate-log", stripped, kRawSession, "--strip-ansi", "--sectors", "1000",
+                 "--ports", "1000"})
+                .code,
+            0);
+  EXPECT_EQ(ReadFileBytes(stripped), ReadFileBytes(plain)) << "the raw capture shows the same";
+
+  const std::string raw = dir.File("raw.dtb");
+  ASSERT_EQ(Cli({"evaluate-log", raw, kRawSession, "--sectors", "1000", "--ports", "1000"}).code,
+            0);
+  EXPECT_EQ(KnownSectorsLine(raw), "Known Sectors :     0 (0.00%)") << "colour hides every display";
+
+  const std::string big = dir.File("big.dtb");
+  ASSERT_EQ(Cli({"evaluate-log", big, kSession}).code, 0);
+  EXPECT_EQ(Cli({"info", big}).out.substr(0, 21), "Total Sectors :  5000");
+}
+
+TEST(CaptureCli, EvaluatesCimReportsInOrderIntoAnExistingDatabase) {
+  TempDir dir;
+  const std::string db = dir.File("u.dtb");
+  ASSERT_EQ(Cli({"new", db, "--sectors", "1000", "--ports", "1000"}).code, 0);
+  ASSERT_EQ(Cli({"evaluate-log", db, kSession}).code, 0);
+  const std::string afterLog = ReadFileBytes(db);
+
+  CliRun once = Cli({"evaluate-cim", db, kCim});
+  ASSERT_EQ(once.code, 0) << once.err;
+  EXPECT_EQ(once.out, "");
+  const std::string afterCim = ReadFileBytes(db);
+  EXPECT_NE(afterCim, afterLog);
+  ASSERT_EQ(Cli({"evaluate-cim", db, kCim, kCim}).code, 0);
+  EXPECT_EQ(ReadFileBytes(db), afterCim) << "the same report again changes nothing";
+  ASSERT_EQ(Cli({"evaluate-log", db, kSession}).code, 0);
+  EXPECT_EQ(ReadFileBytes(db), afterCim) << "the session shows the same universe as the report";
+}
+
+TEST(CaptureCli, PrintsTheCimMessages) {
+  TempDir dir;
+  WriteFileBytes(dir.File("none.log"), "no report here\n");
+  WriteFileBytes(dir.File("bad.log"),
+                 "Computer command [TL=01:58:12]:[1] (?=Help)? : \n   0    1\n   1    2\n\n: \n"
+                 "   1   1000  50%   1000  50%   1000  50%\n\n");
+  CliRun run = Cli({"evaluate-cim", dir.File("u.dtb"), dir.File("none.log"), dir.File("bad.log")});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "No CIM report to be found in file!\n"
+            "1 invalid sector lines and\n"
+            "0 invalid port lines.\n");
+}
+
+TEST(CaptureCli, ReportsBadInputAndWritesNothing) {
+  TempDir dir;
+  const std::string db = dir.File("u.dtb");
+  CliRun missing = Cli({"evaluate-log", db, kSession, dir.File("missing.log")});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "nvq-cli: " + dir.File("missing.log") + ": cannot be opened\n");
+  EXPECT_FALSE(RealFileSystem().FileSize(db).has_value()) << "no database is created";
+
+  ASSERT_EQ(Cli({"evaluate-log", db, kSession}).code, 0);
+  const std::string before = ReadFileBytes(db);
+  CliRun cim = Cli({"evaluate-cim", db, kCim, dir.path()});
+  EXPECT_EQ(cim.code, 1);
+  EXPECT_NE(cim.err.find(": cannot be opened"), std::string::npos) << cim.err;
+  EXPECT_EQ(ReadFileBytes(db), before) << "the evaluated report is not saved";
+
+  WriteFileBytes(dir.File("junk.dtb"), "junk");
+  CliRun junk = Cli({"evaluate-cim", dir.File("junk.dtb"), kCim});
+  EXPECT_EQ(junk.code, 1);
+  EXPECT_NE(junk.err.find("nvq-cli: " + dir.File("junk.dtb") + ": not a database"),
+            std::string::npos)
+      << junk.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("junk.dtb")), "junk");
+
+  EXPECT_EQ(Cli({"evaluate-log", db}).code, 1) << "a capture is required";
+  EXPECT_EQ(Cli({"evaluate-log", dir.File("n.dtb"), kSession, "--sectors", "1500"}).code, 1);
+}
+
+TEST(CaptureCli, WritesAnOptionsFileThatLoadsADatabaseAtStart) {
+  TempDir dir;
+  Options options;
+  options.LeastAmount = 1234;
+  options.LogDirectory.Set("/captures/");
+  ModemOptions modem;
+  modem.Speed = 5;
+  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), options, modem),
+            OptionsFileStatus::kOk);
+
+  CliRun run = Cli({"options-autoload", dir.path(), "demo.dtb"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(dir.File(kOptionsFileName)).size(), kOptionsFileSize);
+  Options read;
+  ModemOptions readModem;
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), read, readModem),
+            OptionsFileStatus::kOk);
+  EXPECT_EQ(read.OptionFlags & kOptDatabaseAutoLoad, kOptDatabaseAutoLoad);
+  EXPECT_EQ(read.AutoLoadFile.Str(), "demo.dtb");
+  EXPECT_EQ(read.LeastAmount, 1234) << "the other settings are kept";
+  EXPECT_EQ(read.LogDirectory.Str(), "/captures/");
+  EXPECT_EQ(readModem.Speed, 5);
+
+  TempDir fresh;
+  ASSERT_EQ(Cli({"options-autoload", fresh.path(), "demo.dtb"}).code, 0);
+  EXPECT_EQ(ReadFileBytes(fresh.File(kOptionsFileName)).size(), kOptionsFileSize);
+
+  CliRun tooLong = Cli({"options-autoload", fresh.path(), "a-long-name.dtb"});
+  EXPECT_EQ(tooLong.code, 1);
+  EXPECT_NE(tooLong.err.find("longer than 12 characters"), std::string::npos) << tooLong.err;
+}
+
+}  // namespace
+}  // namespace nvq

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture/capture_line_reader.h"
+#include "capture/memory_file_system.h"
+
+namespace nvq {
+namespace {
+
+using test::MemoryFileSystem;
+
+std::vector<std::string> ReadAll(const std::string& bytes, bool strip, std::size_t chunk) {
+  MemoryFileSystem fs;
+  fs.chunk = chunk;
+  fs.Add("f", bytes);
+  auto source = fs.OpenForReading("f");
+  CaptureLineReader reader(*source, strip);
+  std::vector<std::string> lines;
+  while (!reader.Eof()) lines.emplace_back(reader.ReadLine());
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(CaptureLineReader, SplitsAtLineFeedsDropsEveryReturnAndCutsLongLines) {
+  const std::string x300(300, 'x');
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\n\n", {"a", ""}},
+      {"\n", {""}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\n", {"ab"}},
+      {"\r\r\n", {""}},
+      {"a\n\r", {"a"}},
+      {"a\n\r\rb", {"a", "b"}},
+      {"a\r", {"a"}},
+      {x300 + "\nnext", {std::string(255, 'x'), "next"}},
+      {std::string(254, 'x') + "\ryz\n", {std::string(254, 'x') + "y"}},
+      {std::string(255, 'x') + "\r\n", {std::string(255, 'x')}},
+      {"\x1b[0mA\x08", {"\x1b[0mA\x08"}},
+  };
+  for (const std::size_t chunk : {1u, 3u, 7u, 16u, 65536u}) {
+    for (const auto& [bytes, lines] : cases) {
+      EXPECT_EQ(ReadAll(bytes, false, chunk), lines) << "chunk " << chunk << ": " << bytes;
+    }
+  }
+}
+
+TEST(CaptureLineReader, GivesEmptyLinesPastTheEndAndKeepsTheLineAcrossARefill) {
+  MemoryFileSystem fs;
+  fs.chunk = 4;
+  fs.Add("f", "abc\ndef");
+  auto source = fs.OpenForReading("f");
+  CaptureLineReader reader(*source, false);
+  EXPECT_EQ(reader.ReadLine(), "abc");
+  EXPECT_FALSE(reader.Eof());  // refills the buffer that held "abc"
+  EXPECT_EQ(reader.Line(), "abc");
+  EXPECT_EQ(reader.ReadLine(), "def");
+  EXPECT_TRUE(reader.Eof());
+  EXPECT_EQ(reader.Line(), "def");
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_FALSE(reader.ReadError());
+}
+
+TEST(CaptureLineReader, StopsAtAReadErrorWithoutTheBrokenLine) {
+  for (const std::size_t chunk : {3u, 65536u}) {
+    MemoryFileSystem fs;
+    fs.chunk = chunk;
+    fs.Add("f", "line1\nline2\nline3\n");
+    fs.files["f"].failAfter = 15;
+    auto source = fs.OpenForReading("f");
+    CaptureLineReader reader(*source, false);
+    Lines lines;
+    while (!reader.Eof()) lines.emplace_back(reader.ReadLine());
+    EXPECT_EQ(lines, (Lines{"line1", "line2", ""})) << "chunk " << chunk;
+    EXPECT_TRUE(reader.ReadError());
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_EQ(reader.ReadLine(), "");
+  }
+}
+
+TEST(CaptureLineReader, RewindsAndSkipsLinesAsReadLineWould) {
+  MemoryFileSystem fs;
+  fs.chunk = 5;
+  fs.Add("f", "one\r\ntwo\nthree\n\r");
+  auto source = fs.OpenForReading("f");
+  CaptureLineReader reader(*source, false);
+  EXPECT_EQ(reader.SkipLines(2), 2u);
+  EXPECT_EQ(reader.ReadLine(), "three");
+  EXPECT_TRUE(reader.Eof());
+  ASSERT_TRUE(reader.Rewind());
+  EXPECT_EQ(reader.ReadLine(), "one");
+  EXPECT_EQ(reader.SkipLines(9), 2u) << "the CR after the last LF is no line";
+  EXPECT_TRUE(reader.Eof());
+
+  fs.Add("g", "a\nb");
+  auto unfinished = fs.OpenForReading("g");
+  CaptureLineReader last(*unfinished, false);
+  EXPECT_EQ(last.SkipLines(5), 2u);
+
+  fs.files["g"].failRewind = true;
+  EXPECT_FALSE(last.Rewind());
+  EXPECT_TRUE(last.ReadError());
+  EXPECT_TRUE(last.Eof());
+}
+
+// What the quick passes over lines must agree with: lines read one by one.
+TEST(CaptureLineReader, PassesOverLinesInBulkAsReadingThemWould) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    text += std::string(static_cast<std::size_t>(i * 7 % 53), i % 3 == 0 ? ' ' : '1');
+    if (i % 17 == 0) text += "Computer (?=Help)? :";
+    if (i % 29 == 0) text += std::string(300, 'x') + "G";
+    text += i % 5 == 0 ? "\r\n" : "\n";
+  }
+  for (const std::string& ending : {std::string(), std::string("tail"), std::string("\r\r")}) {
+    const std::string bytes = text + ending;
+    std::vector<std::size_t> expected;  // numbers of the lines that hold a "?" or a "G"
+    std::size_t total = 0;
+    for (const std::string& line : ReadAll(bytes, false, 65536)) {
+      ++total;
+      if (line.find_first_of("?G") != std::string::npos) expected.push_back(total);
+    }
+    for (const std::size_t chunk : {1u, 5u, 16u, 17u, 100u, 65536u}) {
+      MemoryFileSystem fs;
+      fs.chunk = chunk;
+      fs.Add("f", bytes);
+      auto source = fs.OpenForReading("f");
+      CaptureLineReader reader(*source, false);
+      std::vector<std::size_t> found;
+      std::size_t number = 0;
+      while (!reader.Eof()) {
+        number += reader.SkipLinesWithout('?', 'G');
+        if (reader.Eof()) break;
+        ++number;
+        if (reader.ReadLine().find_first_of("?G") != std::string::npos) found.push_back(number);
+      }
+      EXPECT_EQ(found, expected) << "chunk " << chunk;
+      EXPECT_EQ(number, total) << "chunk " << chunk;
+
+      ASSERT_TRUE(reader.Rewind());
+      for (std::size_t skip : {std::size_t{1}, std::size_t{16}, std::size_t{150}}) {
+        EXPECT_EQ(reader.SkipLines(skip), skip);
+      }
+      EXPECT_EQ(reader.ReadLine(), ReadAll(bytes, false, 65536)[167]) << "chunk " << chunk;
+      EXPECT_EQ(reader.SkipLines(100000), total - 168) << "chunk " << chunk;
+      EXPECT_TRUE(reader.Eof());
+    }
+  }
+}
+
+TEST(CaptureLineReader, StripsTerminalSequencesAndBackspacesWhenAsked) {
+  const std::string x300(300, 'x');
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"\x1b[1;32mSector\x1b[0m  :", {"Sector  :"}},
+      {"a\x1b[2J\x1b[Hb\x1b[K", {"ab"}},
+      {"a\x1b[?25lb", {"ab"}},
+      {"a\x1b]0;Trade session\x07"
+       "b",
+       {"ab"}},
+      {"a\x1b]0;title\x1b\\b", {"ab"}},
+      {"a\x1bPq#0;2\x1b\\b", {"ab"}},
+      {"a\x1b(Bb\x1b)0", {"ab"}},
+      {"a\x1b"
+       "7b\x1b"
+       "8",
+       {"ab"}},
+      {"\x1b\x1b[0mX", {"X"}},
+      {"abc\b\bd", {"ad"}},
+      {"\bab", {"ab"}},
+      {"? : |\b/\b-\b\\\bP", {"? : P"}},
+      {"a\x1b[3\r1mb", {"ab"}},
+      {"a\x1b[31\nb", {"a", "b"}},  // a broken sequence ends with its line
+      {"a\x1b]0;no end\nb", {"a", "b"}},
+      {"a\x1b[12\x07"
+       "b",
+       {"a\x07"
+        "b"}},  // a BEL cannot continue the sequence: it is text
+      {"\x1b[32m" + x300 + "\x1b[0m", {std::string(255, 'x')}},
+      {std::string(256, 'x') + "\b", {std::string(255, 'x')}},
+      {std::string(255, 'x') + "\by", {std::string(254, 'x') + "y"}},
+      {"\x1b[0m\n", {""}},
+  };
+  for (const std::size_t chunk : {1u, 4u, 65536u}) {
+    for (const auto& [bytes, lines] : cases) {
+      EXPECT_EQ(ReadAll(bytes, true, chunk), lines) << "chunk " << chunk << ": " << bytes;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nvq
