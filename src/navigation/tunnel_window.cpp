@@ -1,0 +1,37 @@
+#include "navigation/tunnel_window.h"
+
+#include <memory>
+#include <string>
+
+#include "ui/view_bounds_rect.h"
+
+namespace nvq {
+
+TTunnelView::TTunnelView(const ui::Rect& bounds, ui::ScrollBar* vertical, const TunnelTable& table)
+    : ui::Scroller(bounds, nullptr, vertical), table_(table) {}
+
+void TTunnelView::Draw(ui::Canvas& canvas) {
+  for (int row = 0; row < kTunnelViewRows; ++row) {
+    int column = 0;
+    for (TunnelCell cell : table_.Line(Delta().y + row + 1)) {
+      if (cell == 0) cell = kBlankTunnelCell;
+      // Each cell carries its own screen attribute (explored or not), shown as it is.
+      canvas.Put(column++, row, static_cast<std::uint8_t>(CellCharacter(cell)),
+                 CellAttribute(cell));
+    }
+  }
+}
+
+TTunnelWindow::TTunnelWindow(SectorStore& store, TunnelTable& table,
+                             const TunnelSearchOptions& options, OperationFeedback& feedback)
+    : ui::Dialog(ui::ToRect(kTunnelWindowBounds), std::string(kTunnelWindowTitle)) {
+  SearchTunnels(store, table, options, feedback);
+  TunnelCount_ = table.TunnelCount();
+  ui::ScrollBar* bar = StandardScrollBar(true);
+  auto view = std::make_unique<TTunnelView>(ui::ToRect(kTunnelViewBounds), bar, table);
+  const ScrollLimit limit = TunnelScrollLimit(TunnelCount_);
+  view->SetLimit(limit.x, limit.y);
+  Insert(std::move(view));
+}
+
+}  // namespace nvq
