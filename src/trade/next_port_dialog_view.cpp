@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "trade/next_port_dialog.h"
-#include "trade/view_rect.h"
+#include "ui/view_bounds_rect.h"
 #include "ui/button.h"
 #include "ui/history_button.h"
 #include "ui/label.h"
@@ -16,15 +16,15 @@ namespace nvq {
 using namespace next_port_dialog;
 
 TNextPortDialog::TNextPortDialog(const SectorStore& store, NextPortSelection& selection)
-    : ui::Dialog(ToRect(kBounds), std::string(kTitle)), selection_(selection) {
+    : ui::Dialog(ui::ToRect(kBounds), std::string(kTitle)), selection_(selection) {
   classBoxes_ = Insert(std::make_unique<ui::CheckBoxes>(
-      ToRect(kClassBoxes), std::vector<std::string>(kClassTexts.begin(), kClassTexts.end())));
-  Insert(std::make_unique<ui::Label>(ToRect(kTypeLabel), std::string(kTypeText), classBoxes_));
+      ui::ToRect(kClassBoxes), std::vector<std::string>(kClassTexts.begin(), kClassTexts.end())));
+  Insert(std::make_unique<ui::Label>(ui::ToRect(kTypeLabel), std::string(kTypeText), classBoxes_));
   InsertCommodityButtons();
   InsertStartField(store);
   Insert(
-      std::make_unique<ui::Button>(ToRect(kCancelButton), std::string(kCancelText), ui::cmCancel));
-  Insert(std::make_unique<ui::Button>(ToRect(kOkButton), std::string(kOkText), ui::cmOK,
+      std::make_unique<ui::Button>(ui::ToRect(kCancelButton), std::string(kCancelText), ui::cmCancel));
+  Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
                                       ui::Button::kDefault));
   InsertHeadingsAndFrame();
   SetCurrent(classBoxes_);
@@ -34,22 +34,22 @@ void TNextPortDialog::InsertCommodityButtons() {
   for (std::size_t i = 0; i < kNextPortButtons.size(); ++i) {
     const ButtonPlace& place = kButtonPlaces[i];
     Insert(std::make_unique<ui::Button>(
-        ToRect(place.bounds), std::string(kNextPortButtons[i].text), kNextPortButtons[i].command,
+        ui::ToRect(place.bounds), std::string(kNextPortButtons[i].text), kNextPortButtons[i].command,
         place.leftAligned ? ui::Button::kLeftJust : ui::Button::kNormal));
   }
 }
 
 void TNextPortDialog::InsertStartField(const SectorStore& store) {
-  startField_ = Insert(std::make_unique<ui::NumInputLine>(ToRect(kStartField), kStartMaxLength,
+  startField_ = Insert(std::make_unique<ui::NumInputLine>(ui::ToRect(kStartField), kStartMaxLength,
                                                           kStartMin, NextPortStartMaximum(store)));
   startField_->SetValue(store.StartSector);
-  Insert(std::make_unique<ui::HistoryButton>(ToRect(kStartHistory), startField_, kStartHistoryId));
-  Insert(std::make_unique<ui::Label>(ToRect(kStartLabel), std::string(kStartText), startField_));
+  Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kStartHistory), startField_, kStartHistoryId));
+  Insert(std::make_unique<ui::Label>(ui::ToRect(kStartLabel), std::string(kStartText), startField_));
 }
 
 void TNextPortDialog::InsertHeadingsAndFrame() {
   const auto text = [this](const ViewBounds& bounds, std::string_view content) {
-    Insert(std::make_unique<ui::StaticText>(ToRect(bounds), std::string(content)));
+    Insert(std::make_unique<ui::StaticText>(ui::ToRect(bounds), std::string(content)));
   };
   text(kBuyHeading, kBuyHeadingText);
   text(kSellHeading, kSellHeadingText);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "trade/view_rect.h"
+#include "ui/view_bounds_rect.h"
 #include "ui/button.h"
 #include "ui/history_button.h"
 
@@ -31,27 +31,27 @@ PairedPortsDialogView BuildPairedPortsDialog(const SectorStore& store, const Opt
   using namespace paired_ports_dialog;
   const PairedPortsDialogData initial = InitialPairedPortsDialogData(store, options);
   PairedPortsDialogView view;
-  view.dialog = std::make_unique<ui::Dialog>(ToRect(kBounds), std::string(kTitle));
+  view.dialog = std::make_unique<ui::Dialog>(ui::ToRect(kBounds), std::string(kTitle));
   ui::Dialog& d = *view.dialog;
-  d.Insert(std::make_unique<ui::Button>(ToRect(kOkButton), std::string(kOkText), ui::cmOK,
+  d.Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
                                         ui::Button::kDefault));
   d.Insert(
-      std::make_unique<ui::Button>(ToRect(kCancelButton), std::string(kCancelText), ui::cmCancel));
+      std::make_unique<ui::Button>(ui::ToRect(kCancelButton), std::string(kCancelText), ui::cmCancel));
   view.leastAmount = d.Insert(std::make_unique<ui::NumInputLine>(
-      ToRect(kLeastAmountField), kLeastAmountMaxLength, kLeastAmountMin, kLeastAmountMax));
+      ui::ToRect(kLeastAmountField), kLeastAmountMaxLength, kLeastAmountMin, kLeastAmountMax));
   view.leastAmount->SetValue(initial.leastAmount);
-  d.Insert(std::make_unique<ui::HistoryButton>(ToRect(kLeastAmountHistory), view.leastAmount,
+  d.Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kLeastAmountHistory), view.leastAmount,
                                                kLeastAmountHistoryId));
   view.startSector = d.Insert(std::make_unique<ui::NumInputLine>(
-      ToRect(kStartSectorField), kStartSectorMaxLength, kStartSectorMin, store.SectorCount));
+      ui::ToRect(kStartSectorField), kStartSectorMaxLength, kStartSectorMin, store.SectorCount));
   view.startSector->SetValue(initial.startSector);
-  d.Insert(std::make_unique<ui::HistoryButton>(ToRect(kStartSectorHistory), view.startSector,
+  d.Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kStartSectorHistory), view.startSector,
                                                kStartSectorHistoryId));
   view.optionBoxes =
-      d.Insert(std::make_unique<ui::CheckBoxes>(ToRect(kOptionBoxes), Items(kOptionTexts)));
+      d.Insert(std::make_unique<ui::CheckBoxes>(ui::ToRect(kOptionBoxes), Items(kOptionTexts)));
   view.optionBoxes->SetValue(initial.options);
   view.pairingButtons =
-      d.Insert(std::make_unique<ui::RadioButtons>(ToRect(kPairingButtons), Items(kPairingTexts)));
+      d.Insert(std::make_unique<ui::RadioButtons>(ui::ToRect(kPairingButtons), Items(kPairingTexts)));
   view.pairingButtons->SetValue(initial.pairing);
   return view;
 }

@@ -4,7 +4,7 @@
 
 #include "trade/pair_lines.h"
 #include "trade/pairs_window.h"
-#include "trade/view_rect.h"
+#include "ui/view_bounds_rect.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/message_box.h"
@@ -14,18 +14,18 @@ namespace nvq {
 
 TPairsWindow::TPairsWindow(std::string title, std::size_t count, int pairing, SectorStore& store,
                            PairsPrinter& printer)
-    : ui::Dialog(ToRect(pairs_window::kBounds), std::move(title)),
+    : ui::Dialog(ui::ToRect(pairs_window::kBounds), std::move(title)),
       PairCount(count),
       Pairing(pairing),
       store_(store),
       printer_(printer) {
   using namespace pairs_window;
-  Insert(std::make_unique<ui::Button>(ToRect(kOkButton), std::string(kOkText), ui::cmOK,
+  Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
                                       ui::Button::kDefault));
   Insert(
-      std::make_unique<ui::Button>(ToRect(kPrintButton), std::string(kPrintText), kCmPrintPairs));
+      std::make_unique<ui::Button>(ui::ToRect(kPrintButton), std::string(kPrintText), kCmPrintPairs));
   ui::ScrollBar* bar = StandardScrollBar(true);
-  scroller_ = Insert(std::make_unique<TPairsScroller>(ToRect(kScroller), bar, store_));
+  scroller_ = Insert(std::make_unique<TPairsScroller>(ui::ToRect(kScroller), bar, store_));
   scroller_->SetLimit(kPairLineLength, static_cast<int>(PairCount));
 }
 
