@@ -4,6 +4,7 @@
 #include "gfx/surface.h"
 #include "gfx/terminal_cells.h"
 #include "map/map_area.h"
+#include "map/map_area_screen.h"
 #include "map/map_drawing.h"
 #include "map/map_fixtures.h"
 #include "support/universe_fixture.h"
@@ -62,6 +63,19 @@ void BM_MapAreaToBraille(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapAreaToBraille)->Unit(benchmark::kMicrosecond);
+
+// What a press on a sector costs the map window: the new layout, the drawing, its cells and the
+// highlight, for the dense neighbourhood.
+void BM_RecentreDenseMap(benchmark::State& state) {
+  test::Universe u;
+  test::BuildDenseNeighbourhood(u);
+  MapAreaScreen screen(u.store(), CellGlyphs::kBraille);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(screen.CentreOn(test::kDenseCentre));
+  }
+  state.counters["nodes"] = static_cast<double>(screen.Map().NodeCount());
+}
+BENCHMARK(BM_RecentreDenseMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nvq

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "navigation/tunnel_table.h"
 #include "settings/options.h"
 #include "ui/application.h"
 #include "ui/menu_bar.h"
@@ -73,6 +74,8 @@ class TUniverseApp : public ui::Application {
   AppServices services_;
   Options options_;
   ModemOptions modem_;
+  // The known tunnels of the last search; the tunnel windows show it.
+  TunnelTable tunnels_;
 };
 
 }  // namespace nvq

@@ -33,10 +33,16 @@ void Canvas::Put(int x, int y, std::uint8_t ch, Attr attr) {
   buffer_->Set(origin_.x + x, origin_.y + y, Cell{ch, attr});
 }
 
+void Canvas::Put(int x, int y, Cell cell) {
+  if (!Visible(x, y)) return;
+  buffer_->Set(origin_.x + x, origin_.y + y, cell);
+}
+
 void Canvas::Paint(int x, int y, Attr attr) {
   if (!Visible(x, y)) return;
   Cell cell = buffer_->At(origin_.x + x, origin_.y + y);
   cell.attr = attr;
+  cell.brightBackground = false;
   buffer_->Set(origin_.x + x, origin_.y + y, cell);
 }
 

@@ -23,8 +23,9 @@ class Canvas {
   int Height() const { return size_.y; }
 
   void Put(int x, int y, std::uint8_t ch, Attr attr);
-  void Put(int x, int y, Cell cell) { Put(x, y, cell.ch, cell.attr); }
-  // Changes only the attribute of a cell.
+  // The whole cell, its code point and bright background included.
+  void Put(int x, int y, Cell cell);
+  // Changes only the colours of a cell (the background to one of 0..7).
   void Paint(int x, int y, Attr attr);
   Cell At(int x, int y) const;
   // Writes text from (x, y) rightwards; returns the number of columns it took.

@@ -9,10 +9,17 @@
 
 namespace nvq::ui {
 
-// One screen cell: a code page 437 character and its attribute.
+// One screen cell: a code page 437 character and its attribute. A view that needs more than the
+// PC text screen has (the map's braille dots, sixteen background colours) sets the two extra
+// fields; everything else leaves them alone.
 struct Cell {
   std::uint8_t ch = ' ';
   Attr attr = 0x07;
+  // The background is the bright one of the attribute's: colour 8..15 instead of 0..7.
+  bool brightBackground = false;
+  // A Unicode character that terminals able to show it show instead of ch; 0 for none. ch is
+  // then the stand-in for a screen of code page 437 or plain ASCII.
+  char32_t codePoint = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

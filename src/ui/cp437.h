@@ -17,6 +17,8 @@ char Cp437ToAscii(std::uint8_t ch);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
 std::string Cp437ToUtf8(std::string_view text);
+// Appends the UTF-8 bytes of one Unicode character.
+void AppendUtf8(std::string& out, char32_t cp);
 // Characters without a code page 437 byte become '?'.
 std::string Utf8ToCp437(std::string_view text);
 

@@ -113,7 +113,19 @@ std::string HeadlessTerminal::Row(int y) const {
 }
 
 std::string HeadlessTerminal::RowUtf8(int y) const {
-  return Cp437ToUtf8(Row(y));
+  std::string text;
+  for (int x = 0; x < screen_.Width(); ++x) AppendUtf8(text, CodePointAt(x, y));
+  return text;
+}
+
+char32_t HeadlessTerminal::CodePointAt(int x, int y) const {
+  const Cell cell = screen_.At(x, y);
+  return cell.codePoint != 0 ? cell.codePoint : Cp437ToUnicode(cell.ch);
+}
+
+int HeadlessTerminal::BackgroundAt(int x, int y) const {
+  const Cell cell = screen_.At(x, y);
+  return static_cast<int>(BackgroundOf(cell.attr)) + (cell.brightBackground ? 8 : 0);
 }
 
 std::string HeadlessTerminal::Dump() const {

@@ -45,6 +45,7 @@ class HeadlessTerminal final : public Terminal {
   const CellBuffer& Screen() const { return screen_; }
   // Row y in code page 437.
   std::string Row(int y) const;
+  // Row y as a Unicode terminal shows it.
   std::string RowUtf8(int y) const;
   // Every row, in UTF-8, joined by line feeds; for failure messages.
   std::string Dump() const;
@@ -54,14 +55,22 @@ class HeadlessTerminal final : public Terminal {
   // The text of width cells starting at (x, y).
   std::string TextAt(int x, int y, int width) const;
   Attr AttrAt(int x, int y) const { return screen_.At(x, y).attr; }
+  // What a Unicode terminal shows in the cell: its own code point, else its code page 437
+  // character.
+  char32_t CodePointAt(int x, int y) const;
+  // The cell's background colour 0..15.
+  int BackgroundAt(int x, int y) const;
   std::optional<Point> Cursor() const { return cursor_; }
   int PresentCount() const { return presents_; }
+  // How often the program sounded the bell.
+  int BeepCount() const { return beeps_; }
 
   // Terminal.
   Point Size() override { return size_; }
   void Present(const CellBuffer& screen, std::optional<Point> cursor) override;
   std::optional<Event> PollEvent() override;
   void WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) override;
+  void Beep() override { ++beeps_; }
 
  private:
   struct IdleStep {
@@ -77,6 +86,7 @@ class HeadlessTerminal final : public Terminal {
   CellBuffer screen_;
   std::optional<Point> cursor_;
   int presents_ = 0;
+  int beeps_ = 0;
   std::deque<Step> steps_;
   std::vector<Step>* insertion_ = nullptr;  // while a check runs, its new steps collect here
   bool exhausted_ = false;

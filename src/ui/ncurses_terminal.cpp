@@ -111,6 +111,8 @@ NcursesTerminal::NcursesTerminal(SCREEN* screen) : screen_(screen) {
     start_color();
     hasColour_ = true;
     colours16_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    // Pairs above 255 do not fit the colour bits of a plain character cell.
+    brightBackgrounds_ = utf8_ && colours16_ && COLOR_PAIRS > 256;
     pairReady_.assign(static_cast<std::size_t>(COLOR_PAIRS > 0 ? COLOR_PAIRS : 0), false);
   }
   mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
@@ -134,16 +136,18 @@ Point NcursesTerminal::Size() {
   return {getmaxx(stdscr), getmaxy(stdscr)};
 }
 
-int NcursesTerminal::PairFor(std::uint8_t attr) {
+int NcursesTerminal::PairFor(const Cell& cell) {
   if (!hasColour_) return 0;
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
+  const int fg = cell.attr & 0x0F;
+  // Without room for the bright backgrounds a cell keeps the dark one of the same hue.
+  const int bg = ((cell.attr >> 4) & 0x07) + (cell.brightBackground && brightBackgrounds_ ? 8 : 0);
   const int pair = colours16_ ? bg * 16 + fg + 1 : bg * 8 + (fg & 7) + 1;
   if (pair >= static_cast<int>(pairReady_.size())) return 0;
   if (!pairReady_[static_cast<std::size_t>(pair)]) {
     const short foreground =
         static_cast<short>(kCursesColour[fg & 7] + ((colours16_ && fg >= 8) ? 8 : 0));
-    init_pair(static_cast<short>(pair), foreground, kCursesColour[bg]);
+    const short background = static_cast<short>(kCursesColour[bg & 7] + (bg >= 8 ? 8 : 0));
+    init_pair(static_cast<short>(pair), foreground, background);
     pairReady_[static_cast<std::size_t>(pair)] = true;
   }
   return pair;
@@ -160,11 +164,12 @@ void NcursesTerminal::Present(const CellBuffer& screen, std::optional<Point> cur
       const Cell cell = screen.At(x, y);
       if (!full && shown_.At(x, y) == cell) continue;
       shown_.Set(x, y, cell);
-      const int pair = PairFor(cell.attr);
+      const int pair = PairFor(cell);
       attr_t attrs = A_NORMAL;
       if (!colours16_ && (cell.attr & 0x08)) attrs |= A_BOLD;
       if (utf8_) {
-        wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+        const char32_t shown = cell.codePoint != 0 ? cell.codePoint : Cp437ToUnicode(cell.ch);
+        wchar_t text[2] = {static_cast<wchar_t>(shown), L'\0'};
         cchar_t wide;
         setcchar(&wide, text, attrs, static_cast<short>(pair), nullptr);
         mvadd_wch(y, x, &wide);
@@ -238,6 +243,10 @@ std::optional<Event> NcursesTerminal::PollEvent() {
     if (status == ERR) return std::nullopt;
     if (std::optional<Event> event = TranslateKey(status, code)) return event;
   }
+}
+
+void NcursesTerminal::Beep() {
+  ::beep();
 }
 
 void NcursesTerminal::WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) {

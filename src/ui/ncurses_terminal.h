@@ -26,16 +26,18 @@ class NcursesTerminal final : public Terminal {
   void Present(const CellBuffer& screen, std::optional<Point> cursor) override;
   std::optional<Event> PollEvent() override;
   void WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) override;
+  void Beep() override;
 
  private:
   std::optional<Event> TranslateKey(int status, unsigned int code);
   std::optional<Event> ReadMouse();
-  int PairFor(std::uint8_t attr);
+  int PairFor(const Cell& cell);
   explicit NcursesTerminal(::screen* screen);
 
   ::screen* screen_;
   bool utf8_ = false;
   bool colours16_ = false;
+  bool brightBackgrounds_ = false;  // enough pairs for sixteen background colours
   bool hasColour_ = false;
   CellBuffer shown_;
   std::vector<bool> pairReady_;

@@ -29,6 +29,8 @@ class Terminal {
   // True when a scripted terminal is about to look at the screen, so that the application shows
   // it even in the middle of a busy idle streak.
   virtual bool NeedsFreshScreen() const { return false; }
+  // Sounds the terminal's bell.
+  virtual void Beep() {}
 };
 
 }  // namespace nvq::ui

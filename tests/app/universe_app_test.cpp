@@ -200,10 +200,7 @@ TEST(UniverseApp, AboutAndHeapBoxes) {
 TEST(UniverseApp, EveryFeatureNotBuiltYetDoesNothing) {
   AppFixture f;
   f.Start();
-  for (ui::Command command :
-       {cmEvaluateLog, cmEvaluateCim, cmGeneralInfo, cmDumpSectors, cmDumpPorts, cmDumpAreas,
-        cmDisplaySector, cmTunnels, cmMap, cmPairedPorts, cmNextPort, cmZeroTurnLinear,
-        cmZeroTurnCentered, cmDeadEnd, cmUpdateViaCim}) {
+  for (ui::Command command : {cmZeroTurnLinear, cmZeroTurnCentered, cmDeadEnd, cmUpdateViaCim}) {
     EXPECT_TRUE(f.app->Dispatch(command)) << command;
     EXPECT_TRUE(f.app->GetDesktop().Children().empty()) << command;
   }
@@ -252,3 +249,14 @@ TEST(UniverseApp, SetupChangesStayInMemoryUntilSaved) {
 
 }  // namespace
 }  // namespace nvq
+
+TEST(UniverseApp, ListWindowsOpenFromTheDispatch) {
+  AppFixture f;
+  f.Start();
+  f.app->Dispatch(cmDumpSectors);
+  f.app->Dispatch(cmDumpSectors);
+  f.app->Dispatch(cmDumpPorts);
+  f.app->Dispatch(cmDumpAreas);
+  f.app->Dispatch(cmTunnels);
+  EXPECT_EQ(f.app->GetDesktop().Children().size(), 5u) << "a new window for every command";
+}
