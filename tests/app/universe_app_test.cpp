@@ -247,9 +247,6 @@ TEST(UniverseApp, SetupChangesStayInMemoryUntilSaved) {
   EXPECT_EQ(f.fs.FileSize(f.dir.File("nvqplans.cfg")), 95u);
 }
 
-}  // namespace
-}  // namespace nvq
-
 TEST(UniverseApp, ListWindowsOpenFromTheDispatch) {
   AppFixture f;
   f.Start();
@@ -260,3 +257,6 @@ TEST(UniverseApp, ListWindowsOpenFromTheDispatch) {
   f.app->Dispatch(cmTunnels);
   EXPECT_EQ(f.app->GetDesktop().Children().size(), 5u) << "a new window for every command";
 }
+
+}  // namespace
+}  // namespace nvq
