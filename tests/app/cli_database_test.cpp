@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/cli_app.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace nvq {
@@ -10,18 +10,8 @@ namespace {
 
 using test::TempDir;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCli(args, out, err, RealFileSystem());
-  return {code, out.str(), err.str()};
-}
+using test::Cli;
+using test::CliRun;
 
 TEST(CliDatabase, NewThenInfo) {
   TempDir dir;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_app.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/palette.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
@@ -18,18 +18,8 @@ namespace {
 using test::TempDir;
 using test::Universe;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCli(args, out, err, RealFileSystem());
-  return {code, out.str(), err.str()};
-}
+using test::Cli;
+using test::CliRun;
 
 // A 1000-sector universe: sector 1 with warps to 2..5, a port of class 3 in sector 3.
 std::string SaveSmallUniverse(const TempDir& dir) {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/cli_app.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
@@ -14,18 +14,8 @@ namespace {
 using test::TempDir;
 using test::Universe;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCli(args, out, err, RealFileSystem());
-  return {code, out.str(), err.str()};
-}
+using test::Cli;
+using test::CliRun;
 
 // A sector row with the class column, as printed.
 std::string WithClass(std::string numberAndWarps, const std::string& classText) {

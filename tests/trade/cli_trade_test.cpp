@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/cli_app.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
@@ -13,18 +13,8 @@ namespace {
 using test::TempDir;
 using test::Universe;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCli(args, out, err, RealFileSystem());
-  return {code, out.str(), err.str()};
-}
+using test::Cli;
+using test::CliRun;
 
 // Two pairs of pairing 0, one with small amounts, and ports of every class near sector 1.
 class CliTradeTest : public ::testing::Test {
