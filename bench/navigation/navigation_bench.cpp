@@ -9,14 +9,7 @@
 namespace nvq {
 namespace {
 
-constexpr std::uint64_t kSeed = 20240501;
-
-// A random, fully known universe of 5000 sectors, 2000 ports and 75 areas, the same every run.
-std::unique_ptr<test::Universe> BenchUniverse() {
-  auto u = std::make_unique<test::Universe>(5000, 2000);
-  test::FillRandomUniverse(*u, kSeed, 2000, kMaxAreas);
-  return u;
-}
+using test::BenchUniverse;
 
 void BM_SearchTunnels(benchmark::State& state) {
   const auto universe = BenchUniverse();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ inline void FillRandomUniverse(Universe& u, std::uint64_t seed, int portCount, i
       u->AddSectorToArea(1 + random.Below(sectors), "Area " + std::to_string(a));
     }
   }
+}
+
+// The universe the benchmarks measure: 5000 sectors, 2000 ports and 75 areas, the same every run.
+inline std::unique_ptr<Universe> BenchUniverse() {
+  auto u = std::make_unique<Universe>(5000, 2000);
+  FillRandomUniverse(*u, 20240501, 2000, kMaxAreas);
+  return u;
 }
 
 }  // namespace nvq::test
