@@ -217,6 +217,29 @@ TEST(PairedPortsSearch, BoxesAndTheirTexts) {
   EXPECT_EQ(plain.log[6], "status Please wait ...");
 }
 
+TEST(PairedPortsSearch, AllowDoublesChangesNothing) {
+  Universe u(1000, 1000);
+  u.Port(10, BBS, -3000, -3000, 3000);
+  u.Port(20, BSB, -3000, 3000, -3000);
+  u.Port(30, SSB, 3000, 3000, -3000);
+  u.Port(40, SBS, 3000, -3000, 3000);
+  u.Link(10, 20);
+  u.Link(20, 30);
+  u.Link(30, 40);
+  u.Link(40, 10);
+  u.Link(1, 30);
+  for (int options = 0; options < 4; ++options) {
+    PairedPortsRequest plain = Request(0, (options & 1) != 0, (options & 2) != 0);
+    PairedPortsRequest doubles = plain;
+    doubles.options = static_cast<std::uint16_t>(doubles.options | kPairOptAllowDoubles);
+    const PairedPortsResult without = Find(u, plain);
+    const PairedPortsResult with = Find(u, doubles);
+    ASSERT_EQ(without.pairs.size(), 2u) << options;
+    EXPECT_EQ(Show(with.pairs, true), Show(without.pairs, true)) << options;
+    EXPECT_EQ(with.sorted, without.sorted) << options;
+  }
+}
+
 // A full-screen program may refuse a progress box; the distances are computed all the same.
 class NoProgressBoxes final : public OperationFeedback {
  public:

@@ -34,5 +34,32 @@ TEST(Pairing, ClassPairsAreExactlyTheCrosswiseOnes) {
   EXPECT_EQ(PairingText(2), "Fuel Ore <-> Organics");
 }
 
+TEST(Pairing, RowsInRadioOrderWithTheirProductsAndClassPairOrder) {
+  struct Row {
+    std::string text;
+    int productP;
+    int productQ;
+    std::string classPairs;  // in the order searched
+  };
+  const Row rows[] = {
+      {"Organics <-> Equipment", kOrganics, kEquipment, "BBS-BSB BBS-SSB BSB-SBS SSB-SBS"},
+      {"Fuel Ore <-> Equipment", kFuelOre, kEquipment, "BBS-SBB BBS-SSB SSB-BSS SBB-BSS"},
+      {"Fuel Ore <-> Organics", kFuelOre, kOrganics, "BSB-SBB BSB-SBS SBB-BSS SBS-BSS"},
+  };
+  for (int pairing = 0; pairing < kPairingCount; ++pairing) {
+    const Pairing& actual = kPairings[static_cast<std::size_t>(pairing)];
+    const Row& expected = rows[pairing];
+    std::string classPairs;
+    for (ClassPair pair : actual.classPairs) {
+      if (!classPairs.empty()) classPairs += " ";
+      classPairs += PortClassText(pair.classA) + "-" + PortClassText(pair.classB);
+    }
+    EXPECT_EQ(actual.text, expected.text) << pairing;
+    EXPECT_EQ(actual.productP, expected.productP) << pairing;
+    EXPECT_EQ(actual.productQ, expected.productQ) << pairing;
+    EXPECT_EQ(classPairs, expected.classPairs) << pairing;
+  }
+}
+
 }  // namespace
 }  // namespace nvq
