@@ -91,6 +91,16 @@ TEST_F(DisplaySector, PortFlagWithoutPortRecordShowsNoPortLine) {
       (std::vector<std::string>{"Sector  :  999 in uncharted space.", "Warps to Sector(s) : 100"}));
 }
 
+TEST_F(DisplaySector, PortRecordWithoutPortFlagShowsNoPortLine) {
+  SectorRecord rec = u.Sector(100);
+  rec.HasPort = 0;
+  u->CurSector = rec;
+  u->PutSector(100);
+  EXPECT_EQ(Texts(DisplaySectorLines(u.store(), 100)),
+            (std::vector<std::string>{"Sector  :  100 in uncharted space.",
+                                      "Warps to Sector(s) : 8 - 999"}));
+}
+
 TEST_F(DisplaySector, LeavesTheSectorAndItsPortInTheWorkingBuffers) {
   DisplaySectorLines(u.store(), 100);
   EXPECT_EQ(u->CurSector.Warps[0], 8);

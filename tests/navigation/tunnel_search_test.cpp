@@ -94,6 +94,14 @@ TEST(SearchTunnels, CorridorWhoseOnlyWarpLeadsBackEndsAfterIt) {
   EXPECT_EQ(Tunnels(u, MinDepth(2)), (Lines{"-->   50 ->   51", "-->   51 ->   50"}));
 }
 
+TEST(SearchTunnels, ASectorWhoseTwoWarpsBothLeadOnIsWhereTheTunnelOpensOut) {
+  Universe u(1000, 1000);
+  u.Warps(60, {61});
+  u.Warps(61, {60, 62});
+  u.Warps(62, {63, 64});  // no warp back to 61
+  EXPECT_EQ(Tunnels(u), Lines{"-->   62 ->   61 ->   60"});
+}
+
 TEST(SearchTunnels, KnownOnlyAndExploredTunnelsFirst) {
   Universe u(1000, 1000);
   u.Warps(70, {71}, /*explored=*/false);
