@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "navigation/tunnel_table.h"
-#include "universe/view_bounds.h"
 #include "settings/options.h"
 #include "universe/operation_feedback.h"
 #include "universe/sector_store.h"
+#include "universe/view_bounds.h"
 
 namespace nvq {
 
