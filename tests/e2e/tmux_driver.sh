@@ -9,10 +9,20 @@
 #   wait_gone TEXT         wait until TEXT has left the screen
 #   wait_exit              wait until nvq has ended; prints its exit code
 #   wait_file_size F N     wait until file F is N bytes long
+#   wait_for_lines [END]   wait until each line read from standard input, followed by END, is
+#                          on the screen
+#   wait_row ROW TEXT      wait until screen row ROW (from 0) holds TEXT
+#   wait_same TEXT CMD...  wait until the output of CMD is exactly TEXT
+#   settled CMD...         print the output of CMD once it has stopped changing
 #   screen                 print the screen
+#   screen_exact           print the screen with its colours (escape sequences)
+#   find_text TEXT         print "COLUMN ROW" (from 0) of the first TEXT on the screen
+#   click COLUMN ROW       press and release the left mouse button on a cell (from 0)
+#   make_demo              build the demo universe into $E2E_HOME/demo.dtb and have nvq load it
 #   fail MESSAGE           print MESSAGE and the screen, end the test with failure
 #
-# The NVQ_HOME directory ($E2E_HOME) stays the same across nvq_start calls of one test.
+# Arguments: path/to/nvq [path/to/nvq-cli] (default: nvq-cli beside nvq). The NVQ_HOME
+# directory ($E2E_HOME) stays the same across nvq_start calls of one test.
 set -euo pipefail
 
 if ! command -v tmux >/dev/null 2>&1; then
@@ -20,7 +30,11 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 
-NVQ_BIN=${1:?usage: $0 path/to/nvq}
+NVQ_BIN=${1:?usage: $0 path/to/nvq [path/to/nvq-cli]}
+NVQ_CLI=${2:-$(dirname "$NVQ_BIN")/nvq-cli}
+E2E_EXAMPLES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
+# Screen text is measured in characters, not bytes.
+export LC_ALL=C.UTF-8
 E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/nvq-e2e.XXXXXX")
 E2E_HOME=$E2E_WORK/home
@@ -48,6 +62,7 @@ _cleanup() {
 trap _cleanup EXIT
 
 screen() { _tmux capture-pane -p -t nvq 2>/dev/null || true; }
+screen_exact() { _tmux capture-pane -p -e -t nvq 2>/dev/null || true; }
 
 fail() {
   echo "FAIL: $*" >&2
@@ -126,4 +141,81 @@ wait_file_size() {
     sleep 0.1
   done
   fail "$file is not $size bytes long: $(stat -c %s "$file" 2>/dev/null || echo missing)"
+}
+
+wait_for_lines() {
+  local end=${1:-} line
+  while IFS= read -r line; do
+    [[ -z $line ]] || wait_for "$line$end"
+  done
+}
+
+wait_row() {
+  local row=$1 text=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  while ((SECONDS < deadline)); do
+    [[ $(screen | sed -n "$((row + 1))p") == *"$text"* ]] && return 0
+    sleep 0.1
+  done
+  fail "\"$text\" did not appear on row $row"
+}
+
+wait_same() {
+  local expected=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+  shift
+  while ((SECONDS < deadline)); do
+    [[ $("$@") == "$expected" ]] && return 0
+    sleep 0.1
+  done
+  echo "----- expected (<) and shown (>) -----" >&2
+  diff <(printf '%s\n' "$expected") <("$@") >&2 || true
+  fail "$* did not show what was expected"
+}
+
+# A screen is taken only when two captures a moment apart agree, so that it is never one that
+# the terminal has drawn only in part.
+settled() {
+  local last now deadline=$((SECONDS + E2E_TIMEOUT))
+  last=$("$@")
+  while ((SECONDS < deadline)); do
+    sleep 0.2
+    now=$("$@")
+    if [[ $now == "$last" ]]; then
+      printf '%s\n' "$now"
+      return 0
+    fi
+    last=$now
+  done
+  fail "the output of $* did not settle"
+}
+
+find_text() {
+  local text=$1 line row=0 before
+  while IFS= read -r line; do
+    if [[ $line == *"$text"* ]]; then
+      before=${line%%"$text"*}
+      echo "${#before} $row"
+      return 0
+    fi
+    row=$((row + 1))
+  done < <(screen)
+  fail "\"$text\" is not on the screen"
+}
+
+# The mouse reports of the terminal type (X10 encoding: ESC [ M, button + 32, column + 33,
+# row + 33), typed into the pane as they would come from the terminal.
+click() {
+  local column=$1 row=$2 at
+  ((column < 94 && row < 94)) || fail "cannot click at $column,$row"
+  printf -v at '%b%b' "\\x$(printf %x $((column + 33)))" "\\x$(printf %x $((row + 33)))"
+  _tmux send-keys -t nvq -l $'\e[M '"$at"
+  _tmux send-keys -t nvq -l $'\e[M#'"$at"
+  sleep 0.15
+}
+
+# The demo universe as scripts/make-demo.sh builds it, in this test's own NVQ_HOME.
+make_demo() {
+  "$NVQ_CLI" evaluate-log "$E2E_HOME/demo.dtb" "$E2E_EXAMPLES/demo-session.log" \
+    --sectors 1000 --ports 1000 >/dev/null
+  "$NVQ_CLI" evaluate-cim "$E2E_HOME/demo.dtb" "$E2E_EXAMPLES/demo-cim.log" >/dev/null
+  "$NVQ_CLI" options-autoload "$E2E_HOME" demo.dtb >/dev/null
 }
