@@ -80,6 +80,20 @@ TEST(MapLayout, SectorReachedFromTwoParentsKeepsTheFirstSpot) {
   ExpectPositions(map, {{1, 264, 168}, {2, 337, 167}, {3, 263, 95}, {4, 408, 150}});
 }
 
+// A warp list with an empty slot inside it (a warp number the capture could not use) still
+// counts and places every warp it holds: the centre's two warps fan at radius 3 * 2 + 67 = 73
+// and pi / 2 apart, and the upper-left 3 places its second warp 4.
+TEST(MapLayout, EmptySlotsInsideAWarpListAreSkipped) {
+  Universe u;
+  u.Warps(1, {2, 0, 3});
+  u.Warps(3, {1, 0, 4});
+  u->CenterSector = 1;
+  RegionalMap map;
+  ASSERT_TRUE(LayoutRegionalMap(u.store(), kWidth, kHeight, map));
+  ExpectPositions(map, {{1, 264, 168}, {2, 337, 167}, {3, 263, 95}, {4, 242, 25}});
+  EXPECT_EQ(map.FindNode(0), 0u) << "no node for the empty slot";
+}
+
 // Every spot is within the clearance of the centre, so the last attempt is taken anyway:
 // radius 3 + 2 + 20 = 25 at the angle 0.01 + 40 * 0.08.
 TEST(MapLayout, LastAttemptIsTakenWhenNoSpotIsFree) {
