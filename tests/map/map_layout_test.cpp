@@ -121,6 +121,59 @@ TEST(MapLayout, DenseNeighbourhoodRetriesAroundEveryParent) {
             {253, 151, 217}, {254, 185, 226}});
 }
 
+// In a small viewport the centre's six neighbours are pushed all round it, so that their own
+// fans start in every direction the quadrant rule has: a parent exactly on a centre line
+// (x = W div 2 or y = H div 2) belongs to no quadrant and fans from angle 0.
+TEST(MapLayout, FansStartByTheQuadrantOfTheirParent) {
+  struct Case {
+    int width;
+    int height;
+    std::vector<Placed> expected;  // the centre, its neighbours 2..7, then their warps 100..105
+  };
+  const std::vector<Case> cases = {
+      {60,
+       60,
+       {{1, 30, 30},
+        {2, 60, 30},   // on the horizontal line
+        {3, 43, -1},   // upper right
+        {4, 9, 0},     // upper left
+        {5, -10, 32},  // lower left
+        {6, 3, 62},    // lower left
+        {7, 37, 73},   // lower right
+        {100, 25, 32},
+        {101, 10, -12},
+        {102, 0, 34},
+        {103, 24, 41},
+        {104, 37, 71},
+        {105, 45, 39}}},
+      {80,
+       80,
+       {{1, 40, 40},
+        {2, 74, 40},  // on the horizontal line
+        {3, 60, 9},
+        {4, 29, 3},
+        {5, -3, 35},
+        {6, 6, 70},
+        {7, 40, 87},  // on the vertical line
+        {100, 35, 43},
+        {101, 61, -22},
+        {102, -1, -1},
+        {103, -33, 31},
+        {104, 2, 100},
+        {105, 1, 90}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Universe u;
+    u.Warps(1, {2, 3, 4, 5, 6, 7});
+    for (std::uint16_t i = 0; i < 6; ++i) u.Warps(2 + i, {static_cast<std::uint16_t>(100 + i)});
+    u->CenterSector = 1;
+    RegionalMap map;
+    ASSERT_TRUE(LayoutRegionalMap(u.store(), c.width, c.height, map));
+    ExpectPositions(map, c.expected);
+  }
+}
+
 TEST(MapLayout, TableGrowsBeyondThirtySixNodes) {
   Universe u;
   test::BuildOneWayNeighbourhood(u);
