@@ -33,11 +33,19 @@ struct Spot {
   int y = 0;
 };
 
-// Warps are stored from the first slot upward; the first empty slot ends the list.
-int WarpCount(const SectorRecord& rec) {
-  int n = 0;
-  while (n < kWarpSlots && rec.Warps[n] != 0) ++n;
-  return n;
+// The warps a record holds, in slot order. Lists are filled from the first slot upward, but
+// one that a capture left with an empty slot inside still has every warp after it counted.
+struct KnownWarps {
+  std::uint16_t Sectors[kWarpSlots] = {};
+  int Count = 0;
+};
+
+KnownWarps KnownWarpsOf(const SectorRecord& rec) {
+  KnownWarps known;
+  for (std::uint16_t w : rec.Warps) {
+    if (w != 0) known.Sectors[known.Count++] = w;
+  }
+  return known;
 }
 
 class Layout {
@@ -50,11 +58,11 @@ class Layout {
     store_.ReadSectorInto(centre, store_.CenterSector);
     AddNode(store_.CenterSector, Spot{width_ / 2, height_ / 2}, centre);
     PlaceNeighbours(store_.CenterSector, centre);
-    const int n = WarpCount(centre);
-    for (int i = 0; i < n; ++i) {
+    const KnownWarps children = KnownWarpsOf(centre);
+    for (int i = 0; i < children.Count; ++i) {
       SectorRecord child;
-      store_.ReadSectorInto(child, centre.Warps[i]);
-      PlaceNeighbours(centre.Warps[i], child);
+      store_.ReadSectorInto(child, children.Sectors[i]);
+      PlaceNeighbours(children.Sectors[i], child);
     }
   }
 
@@ -75,7 +83,8 @@ class Layout {
   }
 
   void PlaceNeighbours(std::uint16_t parent, const SectorRecord& rec) {
-    const int n = WarpCount(rec);
+    const KnownWarps warps = KnownWarpsOf(rec);
+    const int n = warps.Count;
     if (n == 0) return;
     const int radius = kRadiusPerWarp * n + std::min(width_, height_) / kRadiusShareOfShorterSide;
     double step = kPi / (kFanDivisorOffCentre * n);
@@ -90,7 +99,7 @@ class Layout {
       step = kPi / n;  // on a centre line, as the centre itself: spread over the upper half
     }
     for (int k = 0; k < n; ++k) {
-      const std::uint16_t sector = rec.Warps[k];
+      const std::uint16_t sector = warps.Sectors[k];
       if (map_.FindNode(sector) != 0) continue;  // a sector keeps its first position
       const Spot spot = FindFreeSpot(origin, radius, k * step + kFirstOffset + start);
       SectorRecord child;

@@ -21,15 +21,17 @@ namespace nvq {
 // for the next opening.
 class TMapWindow : public TGraphWindow {
  public:
-  // The window on the desktop, and the map area inside its frame, in the desktop's cells.
+  // The window on the desktop, in the desktop's cells.
   static constexpr ui::Rect kBounds{4, 0, 72, 23};
-  static constexpr ui::Rect MapArea{kBounds.x1 + 1, kBounds.y1 + 1, kBounds.x2 - 1, kBounds.y2 - 1};
-  // The map area in pixels of the desktop, 8 x 16 pixels a cell. The map's viewport on the
-  // screen lies one row lower, below the menu bar.
-  static constexpr int MapLeft = MapArea.x1 * kCellPixelWidth;
-  static constexpr int MapTop = MapArea.y1 * kCellPixelHeight;
-  static constexpr int MapRight = MapArea.x2 * kCellPixelWidth;
-  static constexpr int MapBottom = MapArea.y2 * kCellPixelHeight;
+  // The interior of the frame, in pixels of the desktop, 8 x 16 pixels a cell. The map's
+  // viewport on the screen lies one row lower, below the menu bar.
+  static constexpr int MapLeft = (kBounds.x1 + 1) * kCellPixelWidth;
+  static constexpr int MapTop = (kBounds.y1 + 1) * kCellPixelHeight;
+  static constexpr int MapRight = (kBounds.x2 - 1) * kCellPixelWidth;
+  static constexpr int MapBottom = (kBounds.y2 - 1) * kCellPixelHeight;
+  // The cells that take mouse presses, in the desktop's cells: the interior without its last
+  // column.
+  static constexpr ui::Rect MapArea{kBounds.x1 + 1, kBounds.y1 + 1, kBounds.x2 - 2, kBounds.y2 - 1};
 
   static constexpr const char* kTitle = "Regional Map";
   // How long the title tells that the pictures were saved.

@@ -97,9 +97,16 @@ TEST(MapDrawing, OneWayLinksAreDottedWedges) {
   u.Warps(1, {2});
   u.Warps(2, {1});
   DrawnMap twoWay(u, {Node(1, 40, 60, {2}), Node(2, 200, 60, {1})});
-  for (int x = 53; x <= 187; ++x) {
-    EXPECT_EQ(twoWay.BlueInColumn(x, 50, 70), 1) << x;
-    EXPECT_EQ(twoWay.At(x, 60), colour::kBlue) << x;
+  // A sector whose warps are not recorded is taken to lead back.
+  DrawnMap unknownWay(u, {Node(1, 40, 60, {2}), Node(2, 200, 60, {})});
+  for (const DrawnMap* solid : {&twoWay, &unknownWay}) {
+    for (int x = 53; x <= 187; ++x) {
+      EXPECT_EQ(solid->BlueInColumn(x, 50, 70), 1) << x;
+      EXPECT_EQ(solid->At(x, 60), colour::kBlue) << x;
+    }
+    // The nodes are drawn over the links.
+    EXPECT_EQ(solid->At(48, 60), colour::kDarkGrey);
+    EXPECT_EQ(solid->At(192, 60), colour::kDarkGrey);
   }
 
   DrawnMap oneWay(u, {Node(1, 40, 60, {2}), Node(2, 200, 60, {7})});

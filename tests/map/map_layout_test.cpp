@@ -80,6 +80,20 @@ TEST(MapLayout, SectorReachedFromTwoParentsKeepsTheFirstSpot) {
   ExpectPositions(map, {{1, 264, 168}, {2, 337, 167}, {3, 263, 95}, {4, 408, 150}});
 }
 
+// A warp list with an empty slot inside it (a warp number the capture could not use) still
+// counts and places every warp it holds: the centre's two warps fan at radius 3 * 2 + 67 = 73
+// and pi / 2 apart, and the upper-left 3 places its second warp 4.
+TEST(MapLayout, EmptySlotsInsideAWarpListAreSkipped) {
+  Universe u;
+  u.Warps(1, {2, 0, 3});
+  u.Warps(3, {1, 0, 4});
+  u->CenterSector = 1;
+  RegionalMap map;
+  ASSERT_TRUE(LayoutRegionalMap(u.store(), kWidth, kHeight, map));
+  ExpectPositions(map, {{1, 264, 168}, {2, 337, 167}, {3, 263, 95}, {4, 242, 25}});
+  EXPECT_EQ(map.FindNode(0), 0u) << "no node for the empty slot";
+}
+
 // Every spot is within the clearance of the centre, so the last attempt is taken anyway:
 // radius 3 + 2 + 20 = 25 at the angle 0.01 + 40 * 0.08.
 TEST(MapLayout, LastAttemptIsTakenWhenNoSpotIsFree) {
@@ -105,6 +119,59 @@ TEST(MapLayout, DenseNeighbourhoodRetriesAroundEveryParent) {
             {233, 210, 166}, {234, 306, 176}, {240, 153, 35},  {241, 130, 77},  {242, 128, 110},
             {243, 139, 143}, {244, 172, 179}, {250, 95, 118},  {251, 98, 153},  {252, 112, 184},
             {253, 151, 217}, {254, 185, 226}});
+}
+
+// In a small viewport the centre's six neighbours are pushed all round it, so that their own
+// fans start in every direction the quadrant rule has: a parent exactly on a centre line
+// (x = W div 2 or y = H div 2) belongs to no quadrant and fans from angle 0.
+TEST(MapLayout, FansStartByTheQuadrantOfTheirParent) {
+  struct Case {
+    int width;
+    int height;
+    std::vector<Placed> expected;  // the centre, its neighbours 2..7, then their warps 100..105
+  };
+  const std::vector<Case> cases = {
+      {60,
+       60,
+       {{1, 30, 30},
+        {2, 60, 30},   // on the horizontal line
+        {3, 43, -1},   // upper right
+        {4, 9, 0},     // upper left
+        {5, -10, 32},  // lower left
+        {6, 3, 62},    // lower left
+        {7, 37, 73},   // lower right
+        {100, 25, 32},
+        {101, 10, -12},
+        {102, 0, 34},
+        {103, 24, 41},
+        {104, 37, 71},
+        {105, 45, 39}}},
+      {80,
+       80,
+       {{1, 40, 40},
+        {2, 74, 40},  // on the horizontal line
+        {3, 60, 9},
+        {4, 29, 3},
+        {5, -3, 35},
+        {6, 6, 70},
+        {7, 40, 87},  // on the vertical line
+        {100, 35, 43},
+        {101, 61, -22},
+        {102, -1, -1},
+        {103, -33, 31},
+        {104, 2, 100},
+        {105, 1, 90}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Universe u;
+    u.Warps(1, {2, 3, 4, 5, 6, 7});
+    for (std::uint16_t i = 0; i < 6; ++i) u.Warps(2 + i, {static_cast<std::uint16_t>(100 + i)});
+    u->CenterSector = 1;
+    RegionalMap map;
+    ASSERT_TRUE(LayoutRegionalMap(u.store(), c.width, c.height, map));
+    ExpectPositions(map, c.expected);
+  }
 }
 
 TEST(MapLayout, TableGrowsBeyondThirtySixNodes) {

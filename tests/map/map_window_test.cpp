@@ -76,6 +76,17 @@ class MapWindowTest : public ::testing::Test {
   HeadlessApp h_;
 };
 
+// The interior of the frame in desktop pixels, the map's viewport one row lower; presses count
+// on columns 5..69 and rows 1..21 of the desktop.
+TEST(MapWindowGeometry, MapAreaAndItsPixels) {
+  EXPECT_EQ(TMapWindow::kBounds, (ui::Rect{4, 0, 72, 23}));
+  EXPECT_EQ(TMapWindow::MapArea, (ui::Rect{5, 1, 70, 22}));
+  EXPECT_EQ(TMapWindow::MapLeft, 40);
+  EXPECT_EQ(TMapWindow::MapTop, 16);
+  EXPECT_EQ(TMapWindow::MapRight, 568);
+  EXPECT_EQ(TMapWindow::MapBottom, 352);
+}
+
 TEST_F(MapWindowTest, TitleFrameAndTheMapInBrailleWithReadableLabels) {
   auto window = NewWindow();
   const ui::Point centre = CellOf(*window, 100);
@@ -160,6 +171,11 @@ TEST_F(MapWindowTest, PressesThatChooseNoCentreDoNothing) {
       {"the frame",
        [](const TMapWindow&) {
          return ui::Point{4, 12};
+       },
+       false},
+      {"the last column of the map, which takes no presses",
+       [](const TMapWindow&) {
+         return ui::Point{70, 12};
        },
        false},
       {"outside the window",
