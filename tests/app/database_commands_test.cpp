@@ -97,6 +97,22 @@ TEST(OpenDatabase, F3ChoosesADatabaseOfTheProgramsDirectory) {
   EXPECT_EQ(f.store.DatabaseFile, f.dir.File("small.dtb"));
 }
 
+TEST(OpenDatabase, F2AfterAnOpenWritesTheOpenedFileWithoutADialog) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("small.dtb"), SmallDatabase());
+  f.term.Key(ui::FunctionKey(3));
+  f.term.Type("small.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] { f.store.CenteredResume = 77; });
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Save Database As ")) << f.Screen(); });
+  f.Start();
+  f.Run();
+  const std::string bytes = test::ReadFileBytes(f.dir.File("small.dtb"));
+  ASSERT_EQ(bytes.size(), SmallDatabase().size());
+  EXPECT_EQ(bytes[4], 77) << "CenteredResume as changed after the open";
+}
+
 TEST(OpenDatabase, AFileThatIsNoDatabaseIsReportedAndChangesNothing) {
   AppFixture f;
   test::WriteFileBytes(f.dir.File("bad.dtb"), "tiny");
@@ -185,6 +201,37 @@ TEST(AutomaticLoading, TheOptionsDatabaseOpensAtStartWhenTheFlagIsSet) {
   f.Start();
   EXPECT_EQ(f.store.SectorCount, 1000);
   EXPECT_EQ(f.store.DatabaseFile, f.dir.File("auto.dtb"));
+}
+
+TEST(AutomaticLoading, RunsAfterTheOptionsAndLeavesTheStartSector) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("auto.dtb"), SmallDatabase());
+  WriteOptions(f, kOptDatabaseAutoLoad, "auto.dtb");
+  f.store.StartSector = 4500;
+  f.store.CenterSector = 4500;
+  std::vector<std::string> seen;  // each file read, with the box that was up meanwhile
+  f.fs.onAccess = [&](const std::string& path) {
+    const std::string box = f.term.Contains("Loading options ...")   ? "options box"
+                            : f.term.Contains("Opening database...") ? "database box"
+                                                                     : "no box";
+    seen.push_back(path.substr(f.dir.path().size()) + ": " + box);
+  };
+  f.Start();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"nvqplans.cfg: options box", "auto.dtb: database box"}));
+  EXPECT_EQ(f.store.SectorCount, 1000);
+  EXPECT_EQ(f.store.StartSector, 4500) << "a smaller universe does not move the start sector";
+  EXPECT_EQ(f.store.CenterSector, 4500);
+}
+
+TEST(AutomaticLoading, AMissingFileIsSilent) {
+  AppFixture f;
+  WriteOptions(f, kOptDatabaseAutoLoad, "gone.dtb");
+  f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen(); });
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount, 5000);
+  EXPECT_TRUE(f.store.DatabaseFile.empty());
 }
 
 TEST(AutomaticLoading, DoesNothingWithoutTheFlagOrWithoutAName) {
