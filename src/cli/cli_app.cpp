@@ -26,7 +26,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     return 0;
   } catch (const CLI::ParseError& error) {
     err << "nvq-cli: " << error.what() << "\n";
-    return error.get_exit_code() == 0 ? 1 : error.get_exit_code() > 0 ? 1 : 1;
+    return 1;
   }
   return context.exitCode;
 }
