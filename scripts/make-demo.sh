@@ -9,7 +9,7 @@ demo=.nvq-demo
 fresh="$demo/demo.dtb.new"
 mkdir -p "$demo"
 rm -f "$fresh"
-"$cli" evaluate-log "$fresh" examples/demo-session.log --sectors 1000 --ports 1000
+"$cli" evaluate-log "$fresh" examples/demo-session.log examples/demo-frontier.log --sectors 1000 --ports 1000
 "$cli" evaluate-cim "$fresh" examples/demo-cim.log
 mv "$fresh" "$demo/demo.dtb"
 "$cli" options-autoload "$demo" demo.dtb

@@ -215,7 +215,7 @@ click() {
 # The demo universe as scripts/make-demo.sh builds it, in this test's own NVQ_HOME.
 make_demo() {
   "$NVQ_CLI" evaluate-log "$E2E_HOME/demo.dtb" "$E2E_EXAMPLES/demo-session.log" \
-    --sectors 1000 --ports 1000 >/dev/null
+    "$E2E_EXAMPLES/demo-frontier.log" --sectors 1000 --ports 1000 >/dev/null
   "$NVQ_CLI" evaluate-cim "$E2E_HOME/demo.dtb" "$E2E_EXAMPLES/demo-cim.log" >/dev/null
   "$NVQ_CLI" options-autoload "$E2E_HOME" demo.dtb >/dev/null
 }
