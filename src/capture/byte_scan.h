@@ -69,6 +69,62 @@ inline unsigned Marks16(const char* at, Bytes... bytes) {
 #endif
 }
 
+// Passes over the groups of 64 bytes from `from` on that hold none of the stop bytes and returns
+// the first byte it did not pass over: the start of a group that holds a stop byte, or one of
+// the last 63 bytes before end. Adds the LFs passed over to lineEnds and points lastLineEnd at
+// the last of them, if there was one. Without SSE2 it passes over nothing.
+template <typename... Stops>
+inline const char* PassGroupsWithout(const char* from, const char* end, std::uint64_t& lineEnds,
+                                     const char*& lastLineEnd, Stops... stops) {
+#if defined(__SSE2__)
+  constexpr std::ptrdiff_t kGroup = 64;
+  // Each byte counter gains at most 4 a group, so it is summed up before it could wrap.
+  constexpr int kGroupsPerSum = 63;
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  auto sum = [&](__m128i counters) {
+    const __m128i halves = _mm_sad_epu8(counters, zero);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
+  };
+  __m128i counters = zero;
+  int counted = 0;
+  const char* lastGroupWithLf = nullptr;
+  for (; end - from >= kGroup; from += kGroup) {
+    __m128i block[4];
+    __m128i stop = zero;
+    for (int i = 0; i < 4; ++i) {
+      block[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+      ((stop = _mm_or_si128(stop, _mm_cmpeq_epi8(block[i], _mm_set1_epi8(stops)))), ...);
+    }
+    if (_mm_movemask_epi8(stop) != 0) break;
+    __m128i anyLf = zero;
+    for (int i = 0; i < 4; ++i) {
+      const __m128i lfs = _mm_cmpeq_epi8(block[i], lf);
+      counters = _mm_sub_epi8(counters, lfs);
+      anyLf = _mm_or_si128(anyLf, lfs);
+    }
+    if (_mm_movemask_epi8(anyLf) != 0) lastGroupWithLf = from;
+    if (++counted == kGroupsPerSum) {
+      lineEnds += sum(counters);
+      counters = zero;
+      counted = 0;
+    }
+  }
+  lineEnds += sum(counters);
+  if (lastGroupWithLf != nullptr) {
+    std::uint64_t marks = 0;
+    for (int i = 0; i < 4; ++i) {
+      marks |= static_cast<std::uint64_t>(Marks16(lastGroupWithLf + 16 * i, '\n')) << (16 * i);
+    }
+    lastLineEnd = lastGroupWithLf + 63 - std::countl_zero(marks);
+  }
+#else
+  (void)end, (void)lineEnds, (void)lastLineEnd, ((void)stops, ...);
+#endif
+  return from;
+}
+
 inline const char* FindEitherByte(const char* from, const char* end, char a, char b) {
   return FindAnyByte(from, end, a, b);
 }

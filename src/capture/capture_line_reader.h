@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,7 +8,6 @@
 #include <string_view>
 
 #include "capture/ansi_stripper.h"
-#include "capture/byte_scan.h"
 #include "platform/file_system.h"
 
 namespace nvq {
@@ -19,6 +19,9 @@ namespace nvq {
 class CaptureLineReader {
  public:
   static constexpr std::size_t kMaxLineLength = 255;
+  // Bytes that may be read beyond the end of a Line() that is not empty, of no particular value,
+  // so that the fixed columns of a short line can be loaded at once.
+  static constexpr std::size_t kReadableBeyondLine = 64;
 
   CaptureLineReader(ByteSource& source, bool stripAnsi);
 
@@ -31,17 +34,23 @@ class CaptureLineReader {
   // broke off is given as an empty line. The text stays valid until the next ReadLine or Rewind.
   std::string_view ReadLine() {
     if (!stripAnsi_ && begin_ < end_ && !readError_) {
-      // The usual case: the whole line lies in the buffer and ends with LF or CR LF.
-      const char* start = buffer_.get() + begin_;
-      const char* bufferEnd = buffer_.get() + end_;
-      const char* lineBreak = FindEitherByte(start, bufferEnd, '\n', '\r');
-      if (lineBreak != nullptr) {
-        const char* next = lineBreak + 1;
-        if (*lineBreak == '\r') next = next < bufferEnd && *next == '\n' ? next + 1 : nullptr;
-        if (next != nullptr) {
-          const auto size = static_cast<std::size_t>(lineBreak - start);
-          begin_ = static_cast<std::size_t>(next - buffer_.get());
-          line_ = std::string_view(start, size < kMaxLineLength ? size : kMaxLineLength);
+      // The usual case: the whole line lies in the buffer and ends with LF or CR LF. Its end is
+      // the first mark of the line breaks found ahead.
+      while (lineBreaks_ == 0 && marksEnd_ < end_) {
+        MarkLineBreaks(begin_ < marksEnd_ ? marksEnd_ : begin_);
+      }
+      if (lineBreaks_ != 0) {
+        const std::size_t lineBreak =
+            marksAt_ + static_cast<std::size_t>(std::countr_zero(lineBreaks_));
+        std::size_t next = lineBreak + 1;
+        if (buffer_[lineBreak] == '\r') next = next < end_ && buffer_[next] == '\n' ? next + 1 : 0;
+        if (next != 0) {
+          const std::size_t size = lineBreak - begin_;
+          line_ = std::string_view(buffer_.get() + begin_,
+                                   size < kMaxLineLength ? size : kMaxLineLength);
+          begin_ = next;
+          const std::size_t passed = next - marksAt_;
+          lineBreaks_ = passed < kMarkWindow ? lineBreaks_ & (~std::uint64_t{0} << passed) : 0;
           return line_;
         }
       }
@@ -61,10 +70,17 @@ class CaptureLineReader {
   bool Rewind();
 
  private:
+  static constexpr std::size_t kMarkWindow = 64;
+  // Marks the line breaks among the kMarkWindow bytes from the buffer's byte at on.
+  void MarkLineBreaks(std::size_t at);
+  // For when begin_ moves otherwise than by ReadLine's usual case.
+  void ForgetLineBreaks() { lineBreaks_ = 0, marksAt_ = marksEnd_ = 0; }
   bool Fill();
   bool EofAfterBuffer();
   bool LineInBuffer() const;
   std::string_view AssembleLine();
+  // Makes the first size characters of owned_ the current line.
+  void OwnLine(std::size_t size);
   void AppendPlain(const char* piece, std::size_t size);
   void AppendStripped(const char* piece, std::size_t size);
   void AppendCut(const char* piece, std::size_t size);
@@ -76,7 +92,13 @@ class CaptureLineReader {
   std::size_t end_ = 0;
   bool atEnd_ = false;
   bool readError_ = false;
+  // The LFs and CRs among the buffer's bytes marksAt_ .. marksEnd_ - 1 that lie at begin_ or
+  // after it: bit i stands for byte marksAt_ + i. None lies from begin_ up to marksAt_.
+  std::uint64_t lineBreaks_ = 0;
+  std::size_t marksAt_ = 0;
+  std::size_t marksEnd_ = 0;
   // The current line: a view into the buffer, or into owned_ when it had to be put together.
+  // Both reach kReadableBeyondLine bytes further than any line in them.
   std::string_view line_;
   std::string owned_;
   std::size_t skipped_ = 0;  // characters of the line being put together beyond the cut

@@ -50,6 +50,23 @@ TEST(CaptureLineReader, SplitsAtLineFeedsDropsEveryReturnAndCutsLongLines) {
   }
 }
 
+// Line ends are found ahead in windows of the buffer; a line end may lie anywhere in or after
+// one, and a CR LF may straddle two.
+TEST(CaptureLineReader, FindsLineEndsAtEveryDistance) {
+  std::string bytes;
+  Lines expected;
+  for (std::size_t length = 0; length <= 300; ++length) {
+    std::string line(length, static_cast<char>('a' + length % 26));
+    std::string text = line;
+    if (length % 7 == 3) text.insert(length / 2, "\r");  // a lone CR is dropped
+    bytes += text + (length % 3 == 0 ? "\r\n" : "\n");
+    expected.push_back(line.substr(0, CaptureLineReader::kMaxLineLength));
+  }
+  for (const std::size_t chunk : {1u, 63u, 64u, 65u, 1000u, 65536u}) {
+    EXPECT_EQ(ReadAll(bytes, false, chunk), expected) << "chunk " << chunk;
+  }
+}
+
 TEST(CaptureLineReader, GivesEmptyLinesPastTheEndAndKeepsTheLineAcrossARefill) {
   MemoryFileSystem fs;
   fs.chunk = 4;
