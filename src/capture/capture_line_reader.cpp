@@ -13,8 +13,8 @@ constexpr std::size_t kBufferSize = 1 << 16;
 CaptureLineReader::CaptureLineReader(ByteSource& source, bool stripAnsi)
     : source_(source),
       stripAnsi_(stripAnsi),
-      buffer_(std::make_unique<char[]>(kBufferSize + kReadableBeyondLine)) {
-  owned_.reserve(kMaxLineLength + kReadableBeyondLine);
+      buffer_(std::make_unique<char[]>(kBufferSize + kReadableBeyondUnread)) {
+  owned_.reserve(kMaxLineLength);
 }
 
 bool CaptureLineReader::LineInBuffer() const {
@@ -22,26 +22,12 @@ bool CaptureLineReader::LineInBuffer() const {
          line_.data() < buffer_.get() + kBufferSize;
 }
 
-void CaptureLineReader::MarkLineBreaks(std::size_t at) {
-  static_assert(kReadableBeyondLine >= kMarkWindow);
-  const std::size_t count = std::min(kMarkWindow, end_ - at);
-  std::uint64_t marks = 0;
-  for (std::size_t block = 0; block < kMarkWindow; block += kMarkBlock) {
-    marks |= static_cast<std::uint64_t>(Marks16(buffer_.get() + at + block, '\n', '\r')) << block;
-  }
-  if (count < kMarkWindow) marks &= (std::uint64_t{1} << count) - 1;
-  lineBreaks_ = marks;
-  marksAt_ = at;
-  marksEnd_ = at + count;
-}
-
 bool CaptureLineReader::Fill() {
-  ForgetLineBreaks();
   if (atEnd_) return false;
   // The current line may still be looked at after the buffer is refilled.
   if (LineInBuffer()) {
     owned_.assign(line_);
-    OwnLine(line_.size());
+    line_ = owned_;
   }
   const std::ptrdiff_t n = source_.Read(buffer_.get(), kBufferSize);
   if (n <= 0) {
@@ -56,7 +42,6 @@ bool CaptureLineReader::Fill() {
 }
 
 bool CaptureLineReader::EofAfterBuffer() {
-  ForgetLineBreaks();
   for (;;) {
     if (readError_) return true;
     while (begin_ < end_ && buffer_[begin_] == '\r') ++begin_;
@@ -66,7 +51,6 @@ bool CaptureLineReader::EofAfterBuffer() {
 }
 
 std::string_view CaptureLineReader::AssembleLine() {
-  ForgetLineBreaks();
   owned_.clear();
   line_ = owned_;
   skipped_ = 0;
@@ -90,17 +74,11 @@ std::string_view CaptureLineReader::AssembleLine() {
     }
   }
   if (readError_) owned_.clear();
-  OwnLine(owned_.size());
+  line_ = owned_;
   return line_;
 }
 
-void CaptureLineReader::OwnLine(std::size_t size) {
-  owned_.resize(size + kReadableBeyondLine);
-  line_ = std::string_view(owned_.data(), size);
-}
-
 std::uint64_t CaptureLineReader::SkipLines(std::uint64_t count) {
-  ForgetLineBreaks();
   line_ = {};
   std::uint64_t passed = 0;
   bool unfinished = false;  // a line without its LF has been passed over in part
@@ -137,7 +115,6 @@ std::uint64_t CaptureLineReader::SkipLines(std::uint64_t count) {
 }
 
 std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
-  ForgetLineBreaks();
   line_ = {};
   std::uint64_t passed = 0;
   while (!readError_ && !stripAnsi_) {
@@ -174,7 +151,6 @@ std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
 }
 
 bool CaptureLineReader::Rewind() {
-  ForgetLineBreaks();
   begin_ = end_ = 0;
   atEnd_ = false;
   line_ = {};
