@@ -138,6 +138,20 @@ inline const char* PassGroupsWithout(const char* from, const char* end, std::uin
   return from;
 }
 
+// Copies size bytes in blocks of kCopyBlock, which may read and write up to kCopyBlock - 1 bytes
+// beyond them: a short copy without a call.
+inline constexpr std::size_t kCopyBlock = 16;
+inline void CopyInBlocks(char* to, const char* from, std::size_t size) {
+#if defined(__SSE2__)
+  for (std::size_t i = 0; i < size; i += kCopyBlock) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+  }
+#else
+  std::memcpy(to, from, size);
+#endif
+}
+
 inline const char* FindEitherByte(const char* from, const char* end, char a, char b) {
   return FindAnyByte(from, end, a, b);
 }

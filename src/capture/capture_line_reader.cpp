@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "capture/byte_scan.h"
 
@@ -13,8 +14,9 @@ constexpr std::size_t kBufferSize = 1 << 16;
 CaptureLineReader::CaptureLineReader(ByteSource& source, bool stripAnsi)
     : source_(source),
       stripAnsi_(stripAnsi),
-      buffer_(std::make_unique<char[]>(kBufferSize + kReadableBeyondUnread)) {
-  owned_.reserve(kMaxLineLength);
+      buffer_(std::make_unique<char[]>(kBufferSize + kReadableBeyondUnread)),
+      owned_(std::make_unique<char[]>(kMaxLineLength + kCopyBlock)) {
+  static_assert(kReadableBeyondUnread >= kCopyBlock);
 }
 
 bool CaptureLineReader::LineInBuffer() const {
@@ -26,8 +28,9 @@ bool CaptureLineReader::Fill() {
   if (atEnd_) return false;
   // The current line may still be looked at after the buffer is refilled.
   if (LineInBuffer()) {
-    owned_.assign(line_);
-    line_ = owned_;
+    std::memcpy(owned_.get(), line_.data(), line_.size());
+    ownedSize_ = line_.size();
+    line_ = {owned_.get(), ownedSize_};
   }
   const std::ptrdiff_t n = source_.Read(buffer_.get(), kBufferSize);
   if (n <= 0) {
@@ -51,8 +54,8 @@ bool CaptureLineReader::EofAfterBuffer() {
 }
 
 std::string_view CaptureLineReader::AssembleLine() {
-  owned_.clear();
-  line_ = owned_;
+  ownedSize_ = 0;
+  line_ = {};
   skipped_ = 0;
   stripper_.Reset();
   for (;;) {
@@ -73,8 +76,8 @@ std::string_view CaptureLineReader::AssembleLine() {
       break;
     }
   }
-  if (readError_) owned_.clear();
-  line_ = owned_;
+  if (readError_) ownedSize_ = 0;
+  line_ = {owned_.get(), ownedSize_};
   return line_;
 }
 
@@ -159,8 +162,10 @@ bool CaptureLineReader::Rewind() {
 }
 
 void CaptureLineReader::AppendCut(const char* piece, std::size_t size) {
-  const std::size_t taken = std::min(size, kMaxLineLength - owned_.size());
-  owned_.append(piece, taken);
+  // The pieces lie in the buffer, which may be read beyond them.
+  const std::size_t taken = std::min(size, kMaxLineLength - ownedSize_);
+  CopyInBlocks(owned_.get() + ownedSize_, piece, taken);
+  ownedSize_ += taken;
   skipped_ += size - taken;
 }
 
@@ -182,18 +187,23 @@ void CaptureLineReader::AppendStripped(const char* piece, std::size_t size) {
       piece = stripper_.Skip(piece, end);
       continue;
     }
-    // Text runs up to the next ESC or backspace and is taken whole.
-    const char* special = FindEitherByte(piece, end, AnsiStripper::kEsc, '\b');
+    // Text runs up to the next ESC, backspace or CR and is taken whole; a CR is dropped.
+    const char* special = FindAnyByte(piece, end, AnsiStripper::kEsc, '\b', '\r');
     const char* runEnd = special != nullptr ? special : end;
-    AppendPlain(piece, static_cast<std::size_t>(runEnd - piece));
+    AppendCut(piece, static_cast<std::size_t>(runEnd - piece));
     if (special == nullptr) return;
     piece = special + 1;
+    if (*special == '\r') continue;
     if (*special == AnsiStripper::kEsc) {
-      stripper_.StartSequence();
+      if (const char* after = AnsiStripper::PassCsi(piece, end); after != nullptr) {
+        piece = after;
+      } else {
+        stripper_.StartSequence();
+      }
     } else if (skipped_ > 0) {
       --skipped_;  // a backspace takes the character before it along
-    } else if (!owned_.empty()) {
-      owned_.pop_back();
+    } else if (ownedSize_ > 0) {
+      --ownedSize_;
     }
   }
 }

@@ -95,7 +95,9 @@ class CaptureLineReader {
   bool readError_ = false;
   // The current line: a view into the buffer, or into owned_ when it had to be put together.
   std::string_view line_;
-  std::string owned_;
+  // A line put together, with room to copy into it in blocks.
+  std::unique_ptr<char[]> owned_;
+  std::size_t ownedSize_ = 0;
   std::size_t skipped_ = 0;  // characters of the line being put together beyond the cut
   AnsiStripper stripper_;
 };
