@@ -37,8 +37,9 @@ struct Place {
 constexpr Place kSectorPlaces[] = {{1, 4}, {6, 4}, {11, 4}, {16, 4}, {21, 4}, {26, 4}, {31, 4}};
 constexpr ColumnSet SectorDigits(bool firstsOnly) {
   ColumnSet columns = 0;
-  for (const Place place : kSectorPlaces)
+  for (const Place place : kSectorPlaces) {
     columns |= Span(place.first, firstsOnly ? 1 : place.width);
+  }
   return columns;
 }
 constexpr ColumnSet kSectorDigits = SectorDigits(false);

@@ -35,7 +35,8 @@ struct CimSectorNumbers {
 // line's size, which the next line waits for.
 UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& store,
                                     CimSectorNumbers& numbers, bool& valid);
-// record: the port record that the line gives, with the class SetClassFromTrades gives it.
+// record: for a valid line the port record that it gives, with the class SetClassFromTrades gives
+// it.
 UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& store,
                                   PortRecord& record, bool& valid);
 
