@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint64_t kCaptureBytes = 8'000'000;
 
+// cim with colour: one report whose lists repeat, every line of it evaluated.
 const std::string& Capture(bool cim, bool colour) {
   static std::string texts[2][2];
   std::string& text = texts[cim][colour];
@@ -20,7 +21,7 @@ const std::string& Capture(bool cim, bool colour) {
     const bench::GeneratedUniverse u = bench::GenerateUniverse(3, 5000);
     const bench::ByteSink sink = [&](std::string_view piece) { text += piece; };
     if (cim) {
-      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, false, false}, sink);
+      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, colour, false}, sink);
     } else {
       bench::WriteSession(u, {3, kCaptureBytes, 0, colour, colour}, sink);
     }
@@ -47,9 +48,9 @@ void BM_EvaluateLogFileStripped(benchmark::State& state) {
   EvaluateLog(state, true);
 }
 
-void BM_EvaluateCimFile(benchmark::State& state) {
+void EvaluateCim(benchmark::State& state, bool oneReport) {
   test::MemoryFileSystem fs;
-  fs.Add("cim.log", Capture(true, false));
+  fs.Add("cim.log", Capture(true, oneReport));
   SilentFeedback feedback;
   for (auto _ : state) {
     test::Universe u(5000, 2000);
@@ -59,9 +60,17 @@ void BM_EvaluateCimFile(benchmark::State& state) {
                           static_cast<std::int64_t>(fs.files["cim.log"].bytes.size()));
 }
 
+void BM_EvaluateCimFile(benchmark::State& state) {
+  EvaluateCim(state, false);
+}
+void BM_EvaluateCimFileOneReport(benchmark::State& state) {
+  EvaluateCim(state, true);
+}
+
 BENCHMARK(BM_EvaluateLogFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFileStripped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCimFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateCimFileOneReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nvq

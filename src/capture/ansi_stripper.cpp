@@ -36,9 +36,19 @@ bool AnsiStripper::AfterEscape(std::uint8_t c) {
   return true;
 }
 
+const char* AnsiStripper::PassCsi(const char* from, const char* end) {
+  if (from == end || *from != '[') return nullptr;
+  for (++from; from < end; ++from) {
+    const auto c = static_cast<std::uint8_t>(*from);
+    if (IsCsiParameterOrIntermediate(c) || c == '\r') continue;
+    return IsCsiFinal(c) ? from + 1 : nullptr;
+  }
+  return nullptr;
+}
+
 const char* AnsiStripper::Skip(const char* from, const char* end) {
   for (; from < end; ++from) {
-    const auto c = static_cast<std::uint8_t>(*from);
+    auto c = static_cast<std::uint8_t>(*from);
     if (c == '\r') continue;
     bool continues = true;
     switch (state_) {
@@ -54,8 +64,13 @@ const char* AnsiStripper::Skip(const char* from, const char* end) {
         continues = IsIntermediate(c) || IsEscapeFinal(c);
         break;
       case State::kCsi:
+        // The parameters, most of a sequence, are passed over without going round the states.
+        while (IsCsiParameterOrIntermediate(c) || c == '\r') {
+          if (++from == end) return end;
+          c = static_cast<std::uint8_t>(*from);
+        }
         if (IsCsiFinal(c)) state_ = State::kText;
-        continues = IsCsiParameterOrIntermediate(c) || IsCsiFinal(c);
+        continues = IsCsiFinal(c);
         break;
       case State::kString:
         if (c == kBel) state_ = State::kText;

@@ -21,6 +21,10 @@ class AnsiStripper {
   // returns the first byte of text after them, or end. A byte that cannot continue a sequence
   // ends it and is text again.
   const char* Skip(const char* from, const char* end);
+  // The byte after a whole CSI sequence (CRs in it passed over) that begins with the "[" at from,
+  // right after an ESC in the text; nullptr when there is none before end. The usual sequence,
+  // passed over without going through the states.
+  static const char* PassCsi(const char* from, const char* end);
 
  private:
   enum class State { kText, kEscape, kEscapeIntermediate, kCsi, kString, kStringEscape };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -69,6 +70,15 @@ inline unsigned Marks16(const char* at, Bytes... bytes) {
 #endif
 }
 
+// The same for 64 bytes: bit i of Marks64(at, c...) is set when at[i] equals one of c.
+template <typename... Bytes>
+inline std::uint64_t Marks64(const char* at, Bytes... bytes) {
+  return static_cast<std::uint64_t>(Marks16(at, bytes...)) |
+         static_cast<std::uint64_t>(Marks16(at + 16, bytes...)) << 16 |
+         static_cast<std::uint64_t>(Marks16(at + 32, bytes...)) << 32 |
+         static_cast<std::uint64_t>(Marks16(at + 48, bytes...)) << 48;
+}
+
 // Passes over the groups of 64 bytes from `from` on that hold none of the stop bytes and returns
 // the first byte it did not pass over: the start of a group that holds a stop byte, or one of
 // the last 63 bytes before end. Adds the LFs passed over to lineEnds and points lastLineEnd at
@@ -90,21 +100,28 @@ inline const char* PassGroupsWithout(const char* from, const char* end, std::uin
   __m128i counters = zero;
   int counted = 0;
   const char* lastGroupWithLf = nullptr;
+  auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  auto stopsIn = [stops...](__m128i block) {
+    __m128i stop = _mm_setzero_si128();
+    ((stop = _mm_or_si128(stop, _mm_cmpeq_epi8(block, _mm_set1_epi8(stops)))), ...);
+    return stop;
+  };
   for (; end - from >= kGroup; from += kGroup) {
-    __m128i block[4];
-    __m128i stop = zero;
-    for (int i = 0; i < 4; ++i) {
-      block[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-      ((stop = _mm_or_si128(stop, _mm_cmpeq_epi8(block[i], _mm_set1_epi8(stops)))), ...);
-    }
+    const __m128i b0 = load(from);
+    const __m128i b1 = load(from + 16);
+    const __m128i b2 = load(from + 32);
+    const __m128i b3 = load(from + 48);
+    const __m128i stop = _mm_or_si128(_mm_or_si128(stopsIn(b0), stopsIn(b1)),
+                                      _mm_or_si128(stopsIn(b2), stopsIn(b3)));
     if (_mm_movemask_epi8(stop) != 0) break;
-    __m128i anyLf = zero;
-    for (int i = 0; i < 4; ++i) {
-      const __m128i lfs = _mm_cmpeq_epi8(block[i], lf);
-      counters = _mm_sub_epi8(counters, lfs);
-      anyLf = _mm_or_si128(anyLf, lfs);
+    const __m128i l0 = _mm_cmpeq_epi8(b0, lf);
+    const __m128i l1 = _mm_cmpeq_epi8(b1, lf);
+    const __m128i l2 = _mm_cmpeq_epi8(b2, lf);
+    const __m128i l3 = _mm_cmpeq_epi8(b3, lf);
+    counters = _mm_sub_epi8(_mm_sub_epi8(counters, _mm_add_epi8(l0, l1)), _mm_add_epi8(l2, l3));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(l0, l1), _mm_or_si128(l2, l3))) != 0) {
+      lastGroupWithLf = from;
     }
-    if (_mm_movemask_epi8(anyLf) != 0) lastGroupWithLf = from;
     if (++counted == kGroupsPerSum) {
       lineEnds += sum(counters);
       counters = zero;
@@ -113,16 +130,26 @@ inline const char* PassGroupsWithout(const char* from, const char* end, std::uin
   }
   lineEnds += sum(counters);
   if (lastGroupWithLf != nullptr) {
-    std::uint64_t marks = 0;
-    for (int i = 0; i < 4; ++i) {
-      marks |= static_cast<std::uint64_t>(Marks16(lastGroupWithLf + 16 * i, '\n')) << (16 * i);
-    }
-    lastLineEnd = lastGroupWithLf + 63 - std::countl_zero(marks);
+    lastLineEnd = lastGroupWithLf + 63 - std::countl_zero(Marks64(lastGroupWithLf, '\n'));
   }
 #else
   (void)end, (void)lineEnds, (void)lastLineEnd, ((void)stops, ...);
 #endif
   return from;
+}
+
+// Copies size bytes in blocks of kCopyBlock, which may read and write up to kCopyBlock - 1 bytes
+// beyond them: a short copy without a call.
+inline constexpr std::size_t kCopyBlock = 16;
+inline void CopyInBlocks(char* to, const char* from, std::size_t size) {
+#if defined(__SSE2__)
+  for (std::size_t i = 0; i < size; i += kCopyBlock) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+  }
+#else
+  std::memcpy(to, from, size);
+#endif
 }
 
 inline const char* FindEitherByte(const char* from, const char* end, char a, char b) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "capture/byte_scan.h"
 
@@ -13,8 +14,9 @@ constexpr std::size_t kBufferSize = 1 << 16;
 CaptureLineReader::CaptureLineReader(ByteSource& source, bool stripAnsi)
     : source_(source),
       stripAnsi_(stripAnsi),
-      buffer_(std::make_unique<char[]>(kBufferSize + kReadableBeyondLine)) {
-  owned_.reserve(kMaxLineLength + kReadableBeyondLine);
+      buffer_(std::make_unique<char[]>(kBufferSize + kReadableBeyondUnread)),
+      owned_(std::make_unique<char[]>(kMaxLineLength + kCopyBlock)) {
+  static_assert(kReadableBeyondUnread >= kCopyBlock);
 }
 
 bool CaptureLineReader::LineInBuffer() const {
@@ -22,26 +24,13 @@ bool CaptureLineReader::LineInBuffer() const {
          line_.data() < buffer_.get() + kBufferSize;
 }
 
-void CaptureLineReader::MarkLineBreaks(std::size_t at) {
-  static_assert(kReadableBeyondLine >= kMarkWindow);
-  const std::size_t count = std::min(kMarkWindow, end_ - at);
-  std::uint64_t marks = 0;
-  for (std::size_t block = 0; block < kMarkWindow; block += kMarkBlock) {
-    marks |= static_cast<std::uint64_t>(Marks16(buffer_.get() + at + block, '\n', '\r')) << block;
-  }
-  if (count < kMarkWindow) marks &= (std::uint64_t{1} << count) - 1;
-  lineBreaks_ = marks;
-  marksAt_ = at;
-  marksEnd_ = at + count;
-}
-
 bool CaptureLineReader::Fill() {
-  ForgetLineBreaks();
   if (atEnd_) return false;
   // The current line may still be looked at after the buffer is refilled.
   if (LineInBuffer()) {
-    owned_.assign(line_);
-    OwnLine(line_.size());
+    std::memcpy(owned_.get(), line_.data(), line_.size());
+    ownedSize_ = line_.size();
+    line_ = {owned_.get(), ownedSize_};
   }
   const std::ptrdiff_t n = source_.Read(buffer_.get(), kBufferSize);
   if (n <= 0) {
@@ -56,7 +45,6 @@ bool CaptureLineReader::Fill() {
 }
 
 bool CaptureLineReader::EofAfterBuffer() {
-  ForgetLineBreaks();
   for (;;) {
     if (readError_) return true;
     while (begin_ < end_ && buffer_[begin_] == '\r') ++begin_;
@@ -66,9 +54,8 @@ bool CaptureLineReader::EofAfterBuffer() {
 }
 
 std::string_view CaptureLineReader::AssembleLine() {
-  ForgetLineBreaks();
-  owned_.clear();
-  line_ = owned_;
+  ownedSize_ = 0;
+  line_ = {};
   skipped_ = 0;
   stripper_.Reset();
   for (;;) {
@@ -89,18 +76,12 @@ std::string_view CaptureLineReader::AssembleLine() {
       break;
     }
   }
-  if (readError_) owned_.clear();
-  OwnLine(owned_.size());
+  if (readError_) ownedSize_ = 0;
+  line_ = {owned_.get(), ownedSize_};
   return line_;
 }
 
-void CaptureLineReader::OwnLine(std::size_t size) {
-  owned_.resize(size + kReadableBeyondLine);
-  line_ = std::string_view(owned_.data(), size);
-}
-
 std::uint64_t CaptureLineReader::SkipLines(std::uint64_t count) {
-  ForgetLineBreaks();
   line_ = {};
   std::uint64_t passed = 0;
   bool unfinished = false;  // a line without its LF has been passed over in part
@@ -137,7 +118,6 @@ std::uint64_t CaptureLineReader::SkipLines(std::uint64_t count) {
 }
 
 std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
-  ForgetLineBreaks();
   line_ = {};
   std::uint64_t passed = 0;
   while (!readError_ && !stripAnsi_) {
@@ -174,7 +154,6 @@ std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
 }
 
 bool CaptureLineReader::Rewind() {
-  ForgetLineBreaks();
   begin_ = end_ = 0;
   atEnd_ = false;
   line_ = {};
@@ -183,8 +162,10 @@ bool CaptureLineReader::Rewind() {
 }
 
 void CaptureLineReader::AppendCut(const char* piece, std::size_t size) {
-  const std::size_t taken = std::min(size, kMaxLineLength - owned_.size());
-  owned_.append(piece, taken);
+  // The pieces lie in the buffer, which may be read beyond them.
+  const std::size_t taken = std::min(size, kMaxLineLength - ownedSize_);
+  CopyInBlocks(owned_.get() + ownedSize_, piece, taken);
+  ownedSize_ += taken;
   skipped_ += size - taken;
 }
 
@@ -206,18 +187,23 @@ void CaptureLineReader::AppendStripped(const char* piece, std::size_t size) {
       piece = stripper_.Skip(piece, end);
       continue;
     }
-    // Text runs up to the next ESC or backspace and is taken whole.
-    const char* special = FindEitherByte(piece, end, AnsiStripper::kEsc, '\b');
+    // Text runs up to the next ESC, backspace or CR and is taken whole; a CR is dropped.
+    const char* special = FindAnyByte(piece, end, AnsiStripper::kEsc, '\b', '\r');
     const char* runEnd = special != nullptr ? special : end;
-    AppendPlain(piece, static_cast<std::size_t>(runEnd - piece));
+    AppendCut(piece, static_cast<std::size_t>(runEnd - piece));
     if (special == nullptr) return;
     piece = special + 1;
+    if (*special == '\r') continue;
     if (*special == AnsiStripper::kEsc) {
-      stripper_.StartSequence();
+      if (const char* after = AnsiStripper::PassCsi(piece, end); after != nullptr) {
+        piece = after;
+      } else {
+        stripper_.StartSequence();
+      }
     } else if (skipped_ > 0) {
       --skipped_;  // a backspace takes the character before it along
-    } else if (!owned_.empty()) {
-      owned_.pop_back();
+    } else if (ownedSize_ > 0) {
+      --ownedSize_;
     }
   }
 }

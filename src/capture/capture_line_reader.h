@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string_view>
 
 #include "capture/ansi_stripper.h"
+#include "capture/byte_scan.h"
 #include "platform/file_system.h"
 
 namespace nvq {
@@ -19,9 +19,8 @@ namespace nvq {
 class CaptureLineReader {
  public:
   static constexpr std::size_t kMaxLineLength = 255;
-  // Bytes that may be read beyond the end of a Line() that is not empty, of no particular value,
-  // so that the fixed columns of a short line can be loaded at once.
-  static constexpr std::size_t kReadableBeyondLine = 64;
+  // Bytes that may be read beyond the end of Unread(), of no particular value.
+  static constexpr std::size_t kReadableBeyondUnread = 64;
 
   CaptureLineReader(ByteSource& source, bool stripAnsi);
 
@@ -34,23 +33,17 @@ class CaptureLineReader {
   // broke off is given as an empty line. The text stays valid until the next ReadLine or Rewind.
   std::string_view ReadLine() {
     if (!stripAnsi_ && begin_ < end_ && !readError_) {
-      // The usual case: the whole line lies in the buffer and ends with LF or CR LF. Its end is
-      // the first mark of the line breaks found ahead.
-      while (lineBreaks_ == 0 && marksEnd_ < end_) {
-        MarkLineBreaks(begin_ < marksEnd_ ? marksEnd_ : begin_);
-      }
-      if (lineBreaks_ != 0) {
-        const std::size_t lineBreak =
-            marksAt_ + static_cast<std::size_t>(std::countr_zero(lineBreaks_));
-        std::size_t next = lineBreak + 1;
-        if (buffer_[lineBreak] == '\r') next = next < end_ && buffer_[next] == '\n' ? next + 1 : 0;
-        if (next != 0) {
-          const std::size_t size = lineBreak - begin_;
-          line_ = std::string_view(buffer_.get() + begin_,
-                                   size < kMaxLineLength ? size : kMaxLineLength);
-          begin_ = next;
-          const std::size_t passed = next - marksAt_;
-          lineBreaks_ = passed < kMarkWindow ? lineBreaks_ & (~std::uint64_t{0} << passed) : 0;
+      // The usual case: the whole line lies in the buffer and ends with LF or CR LF.
+      const char* start = buffer_.get() + begin_;
+      const char* bufferEnd = buffer_.get() + end_;
+      const char* lineBreak = FindEitherByte(start, bufferEnd, '\n', '\r');
+      if (lineBreak != nullptr) {
+        const char* next = lineBreak + 1;
+        if (*lineBreak == '\r') next = next < bufferEnd && *next == '\n' ? next + 1 : nullptr;
+        if (next != nullptr) {
+          const auto size = static_cast<std::size_t>(lineBreak - start);
+          begin_ = static_cast<std::size_t>(next - buffer_.get());
+          line_ = std::string_view(start, size < kMaxLineLength ? size : kMaxLineLength);
           return line_;
         }
       }
@@ -58,6 +51,21 @@ class CaptureLineReader {
     return AssembleLine();
   }
   std::string_view Line() const { return line_; }
+  // For a caller that finds the end of the next line itself: the bytes of the buffer that have
+  // not been read, followed by at least kReadableBeyondUnread readable bytes. Empty when ReadLine
+  // has to fill the buffer, and with stripAnsi.
+  std::string_view Unread() const {
+    if (stripAnsi_ || readError_) return {};
+    return {buffer_.get() + begin_, end_ - begin_};
+  }
+  // Takes the lines that the first count bytes of Unread() hold, as ReadLine would have read them
+  // one by one, for a caller that found each to end with a LF or a CR LF and to hold no other
+  // CR. The last of them, which begins lastStart bytes into Unread(), becomes Line().
+  void TakeLines(std::size_t count, std::size_t lastStart, std::size_t lastSize) {
+    line_ = std::string_view(buffer_.get() + begin_ + lastStart,
+                             lastSize < kMaxLineLength ? lastSize : kMaxLineLength);
+    begin_ += count;
+  }
   // Passes over up to count lines as ReadLine would read them, quicker, without their text;
   // returns how many there were. Line() is empty afterwards.
   std::uint64_t SkipLines(std::uint64_t count);
@@ -70,17 +78,10 @@ class CaptureLineReader {
   bool Rewind();
 
  private:
-  static constexpr std::size_t kMarkWindow = 64;
-  // Marks the line breaks among the kMarkWindow bytes from the buffer's byte at on.
-  void MarkLineBreaks(std::size_t at);
-  // For when begin_ moves otherwise than by ReadLine's usual case.
-  void ForgetLineBreaks() { lineBreaks_ = 0, marksAt_ = marksEnd_ = 0; }
   bool Fill();
   bool EofAfterBuffer();
   bool LineInBuffer() const;
   std::string_view AssembleLine();
-  // Makes the first size characters of owned_ the current line.
-  void OwnLine(std::size_t size);
   void AppendPlain(const char* piece, std::size_t size);
   void AppendStripped(const char* piece, std::size_t size);
   void AppendCut(const char* piece, std::size_t size);
@@ -92,15 +93,11 @@ class CaptureLineReader {
   std::size_t end_ = 0;
   bool atEnd_ = false;
   bool readError_ = false;
-  // The LFs and CRs among the buffer's bytes marksAt_ .. marksEnd_ - 1 that lie at begin_ or
-  // after it: bit i stands for byte marksAt_ + i. None lies from begin_ up to marksAt_.
-  std::uint64_t lineBreaks_ = 0;
-  std::size_t marksAt_ = 0;
-  std::size_t marksEnd_ = 0;
   // The current line: a view into the buffer, or into owned_ when it had to be put together.
-  // Both reach kReadableBeyondLine bytes further than any line in them.
   std::string_view line_;
-  std::string owned_;
+  // A line put together, with room to copy into it in blocks.
+  std::unique_ptr<char[]> owned_;
+  std::size_t ownedSize_ = 0;
   std::size_t skipped_ = 0;  // characters of the line being put together beyond the cut
   AnsiStripper stripper_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "universe/sector_store.h"
 
@@ -10,7 +12,38 @@ namespace nvq {
 // sector has none and the port table is full.
 std::uint16_t FindOrAddPort(SectorStore& store, long n);
 
+// FindOrAddPort for a list of port lines. After a port has been added the store rebuilds its
+// index of the sectors' ports at the next look-up; this keeps a copy of that index up to date
+// instead. It holds while the port records change only as the list stores them: each one found
+// keeps its sector, and each one added gets the sector it was added for.
+class PortFinder {
+ public:
+  explicit PortFinder(SectorStore& store);
+  // n in 1..SectorCount.
+  std::uint16_t FindOrAddPort(long n) {
+    std::uint16_t& k = ports_[static_cast<std::size_t>(n)];
+    if (k == 0 && store_.PortCount < store_.MaxPorts) k = ++store_.PortCount;
+    return k;
+  }
+
+ private:
+  SectorStore& store_;
+  std::vector<std::uint16_t> ports_;  // PortOfSector by sector
+};
+
 // Sector n has a port with trade figures and has been seen first-hand.
 void MarkPortSector(SectorStore& store, long n);
+
+namespace detail {
+// The class of each pattern of products bought: Fuel Ore 4, Organics 2, Equipment 1.
+extern const std::array<std::uint8_t, 8> kClassesByTrades;
+}  // namespace detail
+
+// The class that SetClassFromTrades gives a port with these amounts: a "B" in the class text
+// for each product bought (a negative amount), else an "S".
+inline std::uint8_t ClassFromTrades(const std::int16_t (&amount)[3]) {
+  return detail::kClassesByTrades[(amount[0] < 0 ? 4 : 0) + (amount[1] < 0 ? 2 : 0) +
+                                  (amount[2] < 0 ? 1 : 0)];
+}
 
 }  // namespace nvq

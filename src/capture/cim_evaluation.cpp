@@ -1,5 +1,6 @@
 #include "capture/cim_evaluation.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "capture/byte_scan.h"
@@ -7,6 +8,7 @@
 #include "capture/capture_progress.h"
 #include "capture/capture_scanning.h"
 #include "capture/capture_store_updates.h"
+#include "capture/cim_usual_lines.h"
 #include "universe/text_helpers.h"
 
 namespace nvq {
@@ -27,6 +29,7 @@ class CimEvaluation {
   void Run(CimEvaluationResult& result) {
     RunPasses(result);
     result.readError = reader_.ReadError();
+    LeaveWorkingRecords();
   }
 
  private:
@@ -41,10 +44,16 @@ class CimEvaluation {
   void RunPasses(CimEvaluationResult& result);
   void FindLastPrompt();
   void EvaluateSectorList(CimEvaluationResult& result);
+  void EvaluateSectorLine(std::string_view line, CimEvaluationResult& result);
   void SkipToPortList();
   void EvaluatePortList(CimEvaluationResult& result);
-  void StoreSectorLine(const CimSectorFields& fields);
-  void StorePortLine(const CimPortFields& fields);
+  enum class Batch { kListEnded, kBufferRead, kOtherLine };
+  template <typename Values, typename ReadUsual, typename StoreUsual>
+  Batch EvaluateBufferedLines(ReadUsual readUsual, StoreUsual storeUsual);
+  void EvaluatePortLine(std::string_view line, CimEvaluationResult& result, PortFinder& ports);
+  void StoreSectorLine(const CimSectorNumbers& numbers);
+  void StorePortLine(const PortRecord& record, PortFinder& ports);
+  void LeaveWorkingRecords();
 
   CaptureLineReader reader_;
   CaptureProgress progress_;
@@ -52,6 +61,10 @@ class CimEvaluation {
   std::uint64_t position_ = 0;  // each line counts its length and a line end
   std::uint32_t lastPrompt_ = 0;
   std::uint64_t reportEnd_ = 0;
+  // The records changed last, and the class port lastPort_ had before.
+  int lastStored_ = 0;
+  std::uint16_t lastPort_ = 0;
+  std::uint8_t lastPortClass_ = 0;
 };
 
 void CimEvaluation::RunPasses(CimEvaluationResult& result) {
@@ -96,15 +109,40 @@ void CimEvaluation::FindLastPrompt() {
 // The line after the prompt is always evaluated; the list ends at an empty line, and the last
 // line of the file is not evaluated.
 void CimEvaluation::EvaluateSectorList(CimEvaluationResult& result) {
-  Next();
-  do {
-    CimSectorFields fields;
-    if (ReadCimSectorLine(reader_.Line(), store_, fields)) {
-      StoreSectorLine(fields);
+  EvaluateSectorLine(Next(), result);
+  auto readUsual = [this](std::string_view text, CimSectorNumbers& numbers, bool& valid) {
+    return ReadUsualCimSectorLine(text, store_, numbers, valid);
+  };
+  auto storeUsual = [this, &result](const CimSectorNumbers& numbers, bool valid) {
+    if (valid) {
+      StoreSectorLine(numbers);
     } else {
       ++result.invalidSectorLines;
     }
-  } while (!Next().empty() && !AtEnd());
+  };
+  for (;;) {
+    const Batch batch = EvaluateBufferedLines<CimSectorNumbers>(readUsual, storeUsual);
+    if (batch == Batch::kListEnded) return;
+    if (batch == Batch::kBufferRead) continue;
+    const std::string_view line = Next();
+    if (line.empty() || AtEnd()) return;
+    EvaluateSectorLine(line, result);
+  }
+}
+
+void CimEvaluation::EvaluateSectorLine(std::string_view line, CimEvaluationResult& result) {
+  CimSectorFields fields;
+  if (ReadCimSectorLine(line, store_, fields)) {
+    // Valid: the numbers are within 0..SectorCount.
+    CimSectorNumbers numbers;
+    numbers.sector = static_cast<std::uint16_t>(fields.sector);
+    for (std::size_t i = 0; i < kWarpSlots; ++i) {
+      numbers.warps[i] = static_cast<std::uint16_t>(fields.warps[i]);
+    }
+    StoreSectorLine(numbers);
+  } else {
+    ++result.invalidSectorLines;
+  }
 }
 
 void CimEvaluation::SkipToPortList() {
@@ -112,44 +150,122 @@ void CimEvaluation::SkipToPortList() {
   }
 }
 
-// Like the sector list, but a line whose sixth character is "0" is passed over uncounted. There
-// is no port list when the file ended before it.
+// Like the sector list. There is no port list when the file ended before it.
 void CimEvaluation::EvaluatePortList(CimEvaluationResult& result) {
   if (AtEnd()) return;
-  Next();
-  do {
-    const std::string_view line = reader_.Line();
-    if (Columns(line, 6, 6) == "0") continue;
-    CimPortFields fields;
-    if (ReadCimPortLine(line, store_, fields)) {
-      StorePortLine(fields);
+  PortFinder ports(store_);
+  EvaluatePortLine(Next(), result, ports);
+  // The sixth column of a line in the usual layout holds a sign, never a "0".
+  auto readUsual = [this](std::string_view text, PortRecord& record, bool& valid) {
+    return ReadUsualCimPortLine(text, store_, record, valid);
+  };
+  auto storeUsual = [this, &result, &ports](const PortRecord& record, bool valid) {
+    if (valid) {
+      StorePortLine(record, ports);
     } else {
       ++result.invalidPortLines;
     }
-  } while (!Next().empty() && !AtEnd());
-}
-
-void CimEvaluation::StoreSectorLine(const CimSectorFields& fields) {
-  store_.GetSector(fields.sector);
-  store_.CurSector.Explored = 1;
-  for (std::size_t i = 0; i < kWarpSlots; ++i) {
-    store_.CurSector.Warps[i] = static_cast<std::uint16_t>(fields.warps[i]);
+  };
+  for (;;) {
+    const Batch batch = EvaluateBufferedLines<PortRecord>(readUsual, storeUsual);
+    if (batch == Batch::kListEnded) return;
+    if (batch == Batch::kBufferRead) continue;
+    const std::string_view line = Next();
+    if (line.empty() || AtEnd()) return;
+    EvaluatePortLine(line, result, ports);
   }
-  store_.PutSector(fields.sector);
 }
 
-void CimEvaluation::StorePortLine(const CimPortFields& fields) {
-  MarkPortSector(store_, fields.sector);
-  const std::uint16_t k = FindOrAddPort(store_, fields.sector);
+// Evaluates the lines of a list that follow one another in the usual layout in the reader's
+// buffer, with readUsual(text, values, valid) and storeUsual(values, valid), and passes them to the
+// reader at once. kOtherLine: the next line is to be read as usual.
+template <typename Values, typename ReadUsual, typename StoreUsual>
+CimEvaluation::Batch CimEvaluation::EvaluateBufferedLines(ReadUsual readUsual,
+                                                          StoreUsual storeUsual) {
+  const std::string_view unread = reader_.Unread();
+  std::size_t at = 0;  // where the next line begins
+  std::size_t last = 0;
+  std::size_t lastSize = 0;
+  std::uint64_t position = position_;
+  Values values;
+  bool valid = false;
+  for (;;) {
+    const UsualCimLine line =
+        readUsual(std::string_view(unread.data() + at, unread.size() - at), values, valid);
+    if (line.lineEnd == 0) break;
+    const std::size_t next = at + line.size + line.lineEnd;
+    position += line.size + 2;
+    progress_.Refresh(position);
+    // Only where the buffer ends, or CRs stand between lines, can the file end with this line.
+    if (next == unread.size() || unread[next] == '\r') {
+      position_ = position;
+      reader_.TakeLines(next, at, line.size);
+      if (AtEnd()) return Batch::kListEnded;
+      storeUsual(values, valid);
+      return Batch::kBufferRead;
+    }
+    storeUsual(values, valid);
+    last = at;
+    lastSize = line.size;
+    at = next;
+  }
+  position_ = position;
+  if (at > 0) reader_.TakeLines(at, last, lastSize);
+  return Batch::kOtherLine;
+}
+
+// A line whose sixth character is "0" is passed over uncounted.
+void CimEvaluation::EvaluatePortLine(std::string_view line, CimEvaluationResult& result,
+                                     PortFinder& ports) {
+  if (Columns(line, 6, 6) == "0") return;
+  CimPortFields fields;
+  if (ReadCimPortLine(line, store_, fields)) {
+    PortRecord record;
+    record.Sector = static_cast<std::uint16_t>(fields.sector);
+    for (std::size_t c = 0; c < 3; ++c) {
+      record.Amount[c] = static_cast<std::int16_t>(fields.amount[c]);
+      record.Percent[c] = static_cast<std::uint8_t>(fields.percent[c]);
+    }
+    record.Class = ClassFromTrades(record.Amount);
+    StorePortLine(record, ports);
+  } else {
+    ++result.invalidPortLines;
+  }
+}
+
+inline void CimEvaluation::StoreSectorLine(const CimSectorNumbers& numbers) {
+  store_.ChangeSector(numbers.sector, [&numbers](SectorRecord& rec) {
+    rec.Explored = 1;
+    std::memcpy(rec.Warps, numbers.warps.data(), sizeof rec.Warps);
+  });
+  lastStored_ = numbers.sector;
+}
+
+// The record of a valid line, its class as SetClassFromTrades sets it.
+inline void CimEvaluation::StorePortLine(const PortRecord& record, PortFinder& ports) {
+  store_.ChangeSector(record.Sector, [](SectorRecord& rec) {
+    rec.HasPort = 1;
+    rec.Explored = 1;
+  });
+  lastStored_ = record.Sector;
+  const std::uint16_t k = ports.FindOrAddPort(record.Sector);
   if (k == 0) return;
-  store_.GetPort(k);
-  store_.CurPort.Sector = static_cast<std::uint16_t>(fields.sector);
-  for (std::size_t c = 0; c < 3; ++c) {
-    store_.CurPort.Amount[c] = static_cast<std::int16_t>(fields.amount[c]);
-    store_.CurPort.Percent[c] = static_cast<std::uint8_t>(fields.percent[c]);
+  store_.ChangePort(k, [&](PortRecord& port) {
+    lastPort_ = k;
+    lastPortClass_ = port.Class;
+    port = record;
+  });
+}
+
+// The records are changed in place. CurSector and CurPort are left as storing through them would
+// leave them: holding the records stored last, the port with the class it had before, as
+// SetClassFromTrades sets only the stored one.
+void CimEvaluation::LeaveWorkingRecords() {
+  if (lastStored_ != 0) store_.GetSector(lastStored_);
+  if (lastPort_ != 0) {
+    store_.GetPort(lastPort_);
+    store_.CurPort.Class = lastPortClass_;
   }
-  store_.PutPort(k);
-  store_.SetClassFromTrades(k);
 }
 
 }  // namespace

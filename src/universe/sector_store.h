@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,34 @@ class SectorStore {
   void GetSector(long n);
   void PutSector(long n);
   void ReadSectorInto(SectorRecord& rec, long n);
+  // Changes sector n's stored record as GetSector(n), a change of CurSector and PutSector(n)
+  // would, but in place, leaving CurSector as it is: for evaluating long lists of sectors.
+  // A number outside 1..SectorCount changes nothing.
+  template <typename Change>
+  void ChangeSector(long n, Change&& change) {
+    if (!ValidSector(n) || handle_ == 0) return;
+    const auto index = static_cast<std::size_t>(n - 1);
+    const std::size_t block = index / kSectorsPerBlock;
+    std::uint8_t* const frame =
+        static_cast<int>(block) == mappedBlock_ ? frame_ : MapBlock(static_cast<int>(block));
+    std::uint8_t* const slot = frame + sizeof(SectorRecord) * (index - block * kSectorsPerBlock);
+    // A block is an array of packed SectorRecords, whose objects its bytes implicitly hold.
+    change(*std::launder(reinterpret_cast<SectorRecord*>(slot)));
+    MarkSectorsChanged();
+  }
   void GetPort(long k);
   void PutPort(long k);
   void ReadPortInto(PortRecord& rec, long k) const;
+  // Changes port k's stored record as GetPort(k), a change of CurPort and PutPort(k) would, but
+  // in place, leaving CurPort as it is. A number outside 1..MaxPorts changes nothing.
+  template <typename Change>
+  void ChangePort(long k, Change&& change) {
+    if (k < 1 || k > MaxPorts) return;
+    PortRecord& slot = ports_[static_cast<std::size_t>(k - 1)];
+    const std::uint16_t sector = slot.Sector;
+    change(slot);
+    if (slot.Sector != sector) portIndexValid_ = false;
+  }
 
   // Lowest port number in 1..PortCount whose Sector is n; 0 when there is none.
   std::uint16_t PortOfSector(long n);

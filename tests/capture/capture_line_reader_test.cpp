@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,19 @@ TEST(CaptureLineReader, StripsTerminalSequencesAndBackspacesWhenAsked) {
     for (const auto& [bytes, lines] : cases) {
       EXPECT_EQ(ReadAll(bytes, true, chunk), lines) << "chunk " << chunk << ": " << bytes;
     }
+  }
+}
+
+// Read a byte at a time, every sequence goes through the stripper's states; read in one piece,
+// most are passed over at once. Both must strip the same.
+TEST(CaptureLineReader, StripsInOnePieceAsByteByByte) {
+  std::mt19937 random(7);
+  const std::string alphabet = "\x1b\x1b\x1b[[[;;;0123?! #(]P\\\x07mHKABJl\b\r\r\nab %";
+  for (int text = 0; text < 300; ++text) {
+    std::string bytes;
+    const int size = static_cast<int>(random() % 400);
+    for (int i = 0; i < size; ++i) bytes += alphabet[random() % alphabet.size()];
+    ASSERT_EQ(ReadAll(bytes, true, 65536), ReadAll(bytes, true, 1)) << bytes;
   }
 }
 

@@ -1,0 +1,284 @@
+#include "capture/cim_usual_lines.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "capture/capture_line_reader.h"
+#include "capture/capture_store_updates.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace nvq {
+
+#if defined(__SSE2__)
+
+namespace {
+
+constexpr std::size_t kColumnsRead = kCimColumnsRead;
+static_assert(kColumnsRead <= CaptureLineReader::kReadableBeyondUnread);
+
+// A set of columns: bit i stands for column i + 1.
+using ColumnSet = std::uint64_t;
+constexpr ColumnSet Span(std::size_t first, std::size_t width) {
+  return ((ColumnSet{1} << width) - 1) << (first - 1);
+}
+
+// A field of up to four columns.
+struct Place {
+  std::size_t first;
+  std::size_t width;
+};
+
+// Sector lines: the sector number and six warps, four columns each, a blank in front of each
+// warp.
+constexpr Place kSectorPlaces[] = {{1, 4}, {6, 4}, {11, 4}, {16, 4}, {21, 4}, {26, 4}, {31, 4}};
+constexpr ColumnSet SectorDigits(bool firstsOnly) {
+  ColumnSet columns = 0;
+  for (const Place place : kSectorPlaces) {
+    columns |= Span(place.first, firstsOnly ? 1 : place.width);
+  }
+  return columns;
+}
+constexpr ColumnSet kSectorDigits = SectorDigits(false);
+constexpr ColumnSet kSectorFirsts = SectorDigits(true);
+// The lengths of the lines that end right after a field: bit n stands for n columns.
+constexpr std::uint64_t kSectorLengths = [] {
+  std::uint64_t lengths = 0;
+  for (const Place place : kSectorPlaces) lengths |= std::uint64_t{1} << (place.first + 3);
+  return lengths;
+}();
+
+// Port lines: the sector number; for product c the sign in column 12c - 6, the five columns of
+// the amount after it, the percent in columns 12c + 1 .. 12c + 3 and "%" in column 12c + 4.
+constexpr std::size_t kPortLineEnd = 40;
+struct PortColumns {
+  ColumnSet digits = Span(1, 4);
+  ColumnSet firsts = Span(1, 1);
+  ColumnSet signs = 0;
+  ColumnSet percentSigns = 0;
+  ColumnSet blanks = 0;  // between the fields
+};
+constexpr PortColumns kPort = [] {
+  PortColumns port;
+  for (std::size_t c = 1; c <= 3; ++c) {
+    port.digits |= Span(12 * c - 5, 5) | Span(12 * c + 1, 3);
+    port.firsts |= Span(12 * c - 5, 1) | Span(12 * c + 1, 1);
+    port.signs |= Span(12 * c - 6, 1);
+    port.percentSigns |= Span(12 * c + 4, 1);
+  }
+  port.blanks = Span(1, kPortLineEnd) & ~(port.digits | port.signs | port.percentSigns);
+  return port;
+}();
+
+// What the kColumnsRead bytes from the start of a line hold.
+struct ColumnKinds {
+  ColumnSet digit = 0;
+  ColumnSet blank = 0;
+  ColumnSet minus = 0;
+  ColumnSet percent = 0;
+};
+
+// The same for sixteen bytes: bit i for byte i.
+struct SixteenKinds {
+  unsigned digit;
+  unsigned blank;
+  unsigned minus;
+  unsigned percent;
+};
+
+template <bool kSigns>
+inline SixteenKinds MarkSixteen(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  auto marks = [](__m128i matches) { return static_cast<unsigned>(_mm_movemask_epi8(matches)); };
+  auto equal = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  // Signed comparisons: bytes from 0x80 on are below "0".
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+  return {marks(digit), marks(equal(' ')), kSigns ? marks(equal('-')) : 0u,
+          kSigns ? marks(equal('%')) : 0u};
+}
+
+// kSigns: minus and percent signs too.
+template <bool kSigns>
+inline ColumnKinds MarkColumns(const char* line) {
+  static_assert(kColumnsRead == 48);
+  const SixteenKinds a = MarkSixteen<kSigns>(line);
+  const SixteenKinds b = MarkSixteen<kSigns>(line + 16);
+  const SixteenKinds c = MarkSixteen<kSigns>(line + 32);
+  auto join = [](unsigned first, unsigned second, unsigned third) {
+    return ColumnSet{first} | ColumnSet{second} << 16 | ColumnSet{third} << 32;
+  };
+  return {join(a.digit, b.digit, c.digit), join(a.blank, b.blank, c.blank),
+          join(a.minus, b.minus, c.minus), join(a.percent, b.percent, c.percent)};
+}
+
+// The line of size columns that the text begins with, if a LF or CR LF in the text follows it;
+// lineEnd 0 otherwise.
+inline UsualCimLine LineOf(std::string_view text, std::size_t size) {
+  UsualCimLine line;
+  if (size >= text.size()) return line;
+  if (text[size] == '\n') {
+    line.lineEnd = 1;
+  } else if (text[size] == '\r' && size + 1 < text.size() && text[size + 1] == '\n') {
+    line.lineEnd = 2;
+  } else {
+    return line;
+  }
+  line.size = static_cast<std::uint32_t>(size);
+  return line;
+}
+
+// A blank right after a digit within a field.
+inline ColumnSet BlanksAfterDigits(const ColumnKinds& kinds, ColumnSet digits, ColumnSet firsts) {
+  return kinds.blank & (kinds.digit << 1) & digits & ~firsts;
+}
+
+// The characters of a field, the first in the lowest byte, behind zero bytes that make up four.
+inline int Word(const char* line, Place place) {
+  std::uint32_t word;
+  std::memcpy(&word, line + place.first - 1, sizeof word);
+  return static_cast<int>(word << 8 * (4 - place.width));
+}
+
+// The numbers that the digits of four fields make, in 32 bits each; the fields hold nothing but
+// blanks and digits, and one that does not lie within the line's first length columns gives 0.
+inline __m128i FourNumbers(const char* line, std::size_t length, Place a, Place b, Place c,
+                           Place d) {
+  auto end = [](Place place) { return static_cast<int>(place.first - 1 + place.width); };
+  const __m128i words = _mm_setr_epi32(Word(line, a), Word(line, b), Word(line, c), Word(line, d));
+  const __m128i inLine = _mm_cmplt_epi32(_mm_setr_epi32(end(a), end(b), end(c), end(d)),
+                                         _mm_set1_epi32(static_cast<int>(length) + 1));
+  // Digits become their values, blanks 0.
+  const __m128i digits = _mm_and_si128(_mm_and_si128(words, _mm_set1_epi8(0x0F)), inLine);
+  // Pairs of digits in 16 bits, then pairs of pairs in 32.
+  const __m128i tens =
+      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10));
+  const __m128i pairs = _mm_add_epi16(tens, _mm_srli_epi16(digits, 8));
+  return _mm_madd_epi16(pairs, _mm_set1_epi32(100 + (1 << 16)));
+}
+
+// Lane k of numbers.
+template <int kLane>
+inline int Lane(__m128i numbers) {
+  return _mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, kLane));
+}
+
+}  // namespace
+
+UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& store,
+                                    CimSectorNumbers& numbers, bool& valid) {
+  if (text.empty()) return {};
+  const char* const at = text.data();
+  const ColumnKinds kinds = MarkColumns<false>(at);
+  // The line is the blanks and digits up to its line end.
+  const auto length = static_cast<std::size_t>(
+      std::countr_zero(~(kinds.digit | kinds.blank) | ColumnSet{1} << kColumnsRead));
+  if (((kSectorLengths >> length) & 1) == 0) return {};
+  UsualCimLine line = LineOf(text, length);
+  // Digits in the fields only, none followed by a blank within a field.
+  const ColumnSet odd =
+      ((kinds.digit & ~kSectorDigits) | BlanksAfterDigits(kinds, kSectorDigits, kSectorFirsts)) &
+      Span(1, length);
+  if (line.lineEnd == 0 || odd != 0) return {};
+
+  const Place* p = kSectorPlaces;
+  const __m128i first = FourNumbers(at, length, p[0], p[1], p[2], p[3]);
+  const __m128i last = FourNumbers(at, length, p[4], p[5], p[6], p[6]);
+  // All below 10000: packed to 16 bits they stay as they are. Lanes 0..5 are warps 1..6.
+  const __m128i warps = _mm_srli_si128(_mm_packs_epi32(first, last), 2);
+  const int sector = _mm_cvtsi128_si32(first);
+  // Warps above SectorCount, and warps that are not 0, two bits a lane. Those that are not 0
+  // must fill the fields from warp 1 on.
+  constexpr unsigned kSixLanes = 0xFFF;
+  const auto above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(
+                         warps, _mm_set1_epi16(static_cast<short>(store.SectorCount))))) &
+                     kSixLanes;
+  const unsigned used =
+      ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(warps, _mm_setzero_si128()))) &
+      kSixLanes;
+  valid = store.ValidSector(sector) && above == 0 && (used & (used + 1)) == 0;
+  // The warps are stored as eight bytes and four, as the record takes them, so that copying
+  // them need not wait.
+  numbers.sector = static_cast<std::uint16_t>(sector);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(numbers.warps.data()), warps);
+  const auto fiveAndSix = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(warps, 8)));
+  std::memcpy(numbers.warps.data() + 4, &fiveAndSix, sizeof fiveAndSix);
+  return line;
+}
+
+UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& store,
+                                  PortRecord& record, bool& valid) {
+  UsualCimLine line = LineOf(text, kPortLineEnd);
+  if (line.lineEnd == 0) return {};
+  const char* const at = text.data();
+  const ColumnKinds kinds = MarkColumns<true>(at);
+  const ColumnSet odd = (kPort.digits & ~(kinds.blank | kinds.digit)) |
+                        (kPort.signs & ~(kinds.blank | kinds.minus)) |
+                        (kPort.percentSigns & ~kinds.percent) | (kPort.blanks & ~kinds.blank) |
+                        BlanksAfterDigits(kinds, kPort.digits, kPort.firsts);
+  if (odd != 0) return {};
+
+  // Lanes 0..2 for Fuel Ore, Organics, Equipment: the first digit of the amount, its last four,
+  // the percent; the sector number in lane 3 of the first.
+  const __m128i high = FourNumbers(at, kPortLineEnd, {7, 1}, {19, 1}, {31, 1}, {1, 4});
+  const __m128i low = FourNumbers(at, kPortLineEnd, {8, 4}, {20, 4}, {32, 4}, {32, 4});
+  const __m128i percents = FourNumbers(at, kPortLineEnd, {13, 3}, {25, 3}, {37, 3}, {37, 3});
+  const int sector = Lane<3>(high);
+  // The five digits of an amount: in 16 bits each, the last four and the first, then the first
+  // times 10000 and the last four.
+  const __m128i digits = _mm_madd_epi16(_mm_or_si128(low, _mm_slli_epi32(high, 16)),
+                                        _mm_set1_epi32(1 + (10000 << 16)));
+  // Negative behind a "-" (columns 6, 18, 30); 0 beyond -32768..32767, as TextToInt gives.
+  const __m128i signColumns = _mm_setr_epi32(1 << 5, 1 << 17, 1 << 29, 0);
+  const __m128i minus = _mm_cmpeq_epi32(
+      _mm_and_si128(_mm_set1_epi32(static_cast<int>(kinds.minus)), signColumns), signColumns);
+  const __m128i limit = _mm_sub_epi32(_mm_set1_epi32(32767), minus);
+  const __m128i magnitudes = _mm_andnot_si128(_mm_cmpgt_epi32(digits, limit), digits);
+  const __m128i amounts = _mm_sub_epi32(_mm_xor_si128(magnitudes, minus), minus);
+  auto lanes = [](__m128i matches) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(matches))) & 0b111;
+  };
+  // Percents are not negative here.
+  const unsigned outOfRange = lanes(_mm_or_si128(_mm_cmpgt_epi32(magnitudes, _mm_set1_epi32(9999)),
+                                                 _mm_cmpgt_epi32(percents, _mm_set1_epi32(100))));
+  valid = store.ValidSector(sector) && outOfRange == 0;
+
+  // The record, as eight bytes and four: Sector, Class, Amount[3] from byte 3, Percent[3] from
+  // byte 9. The class is that of the products bought, as SetClassFromTrades finds it.
+  const unsigned bought = lanes(_mm_cmplt_epi32(amounts, _mm_setzero_si128()));
+  const unsigned portClass =
+      detail::kClassesByTrades[(bought & 1) << 2 | (bought & 2) | (bought >> 2)];
+  const __m128i amountBytes = _mm_setr_epi8(0, 0, 0, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i percentBytes = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0);
+  const __m128i amounts16 = _mm_packs_epi32(amounts, amounts);
+  const __m128i percents8 = _mm_packus_epi16(_mm_packs_epi32(percents, percents), percents);
+  const __m128i image =
+      _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>((static_cast<unsigned>(sector) & 0xFFFF) |
+                                                      portClass << 16)),
+                   _mm_or_si128(_mm_and_si128(_mm_slli_si128(amounts16, 3), amountBytes),
+                                _mm_and_si128(_mm_slli_si128(percents8, 9), percentBytes)));
+  static_assert(sizeof(PortRecord) == 12);
+  char* const to = reinterpret_cast<char*>(&record);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to), image);
+  const int lastFour = _mm_cvtsi128_si32(_mm_srli_si128(image, 8));
+  std::memcpy(to + 8, &lastFour, sizeof lastFour);
+  return line;
+}
+
+#else
+
+UsualCimLine ReadUsualCimSectorLine(std::string_view, const SectorStore&, CimSectorNumbers&,
+                                    bool&) {
+  return {};
+}
+
+UsualCimLine ReadUsualCimPortLine(std::string_view, const SectorStore&, PortRecord&, bool&) {
+  return {};
+}
+
+#endif
+
+}  // namespace nvq
