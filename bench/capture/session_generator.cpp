@@ -1,5 +1,7 @@
 #include "bench/capture/session_generator.h"
 
+#include "tests/support/seeded_random.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -11,24 +13,14 @@ constexpr int kMaxWarps = 6;
 constexpr std::size_t kFlushBytes = 1 << 16;
 constexpr std::size_t kScreenWidth = 79;
 
-class Random {
+// The project's seeded generator, with a pick from a fixed list.
+class Random : public test::SeededRandom {
  public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  bool Percent(int p) { return Below(100) < p; }
+  using SeededRandom::SeededRandom;
   template <typename T, std::size_t N>
   const T& Pick(const T (&items)[N]) {
     return items[Below(static_cast<int>(N))];
   }
-
- private:
-  std::uint64_t state_;
 };
 
 constexpr const char* kAreaNames[] = {
