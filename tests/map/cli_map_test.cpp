@@ -8,6 +8,7 @@
 #include "gfx/gfx_test_support.h"
 #include "gfx/palette.h"
 #include "support/cli_run.h"
+#include "support/spy_file_system.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
@@ -124,41 +125,12 @@ TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {
   EXPECT_NE(nothingAsked.err.find("--out"), std::string::npos) << nothingAsked.err;
 }
 
-// The real file system, except that every write fails as on a full disk.
-class FullDisk final : public FileSystem {
- public:
-  std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
-    return real_.OpenForReading(path);
-  }
-  ReadStatus ReadWhole(const std::string& path, std::string& bytes) override {
-    return real_.ReadWhole(path, bytes);
-  }
-  bool WriteWholeAtomic(const std::string&, std::string_view, std::string& error) override {
-    error = "No space left on device";
-    return false;
-  }
-  std::optional<std::uint64_t> FileSize(const std::string& path) override {
-    return real_.FileSize(path);
-  }
-  bool IsDirectory(const std::string& path) override { return real_.IsDirectory(path); }
-  bool IsWritableDirectory(const std::string& path) override {
-    return real_.IsWritableDirectory(path);
-  }
-  bool CreateDirectories(const std::string& path) override { return real_.CreateDirectories(path); }
-  std::vector<DirectoryEntry> ListDirectory(const std::string& path) override {
-    return real_.ListDirectory(path);
-  }
-  std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
-
- private:
-  FileSystem& real_ = RealFileSystem();
-};
-
 TEST(CliMap, AFailedWriteIsReportedAndPrintsNothing) {
   TempDir dir;
   const std::string db = SaveSmallUniverse(dir);
   const std::string png = dir.File("map.png");
-  FullDisk fs;
+  test::SpyFileSystem fs;
+  fs.failWrites = true;
   std::ostringstream out;
   std::ostringstream err;
   const int code = RunCli({"map", db, "--center", "1", "--out", png, "--nodes"}, out, err, fs);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/spy_file_system.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 
@@ -150,35 +151,6 @@ TEST(DatabaseFile, MoreThan75AreasLoadsTheFirst75AndLongNamesAreCut) {
   EXPECT_EQ(u->Areas[3].Name.Length, 30);
 }
 
-// A file system whose writes fail part-way, to show that the old file survives.
-class FailingWrites final : public FileSystem {
- public:
-  std::unique_ptr<ByteSource> OpenForReading(const std::string& p) override {
-    return RealFileSystem().OpenForReading(p);
-  }
-  ReadStatus ReadWhole(const std::string& p, std::string& b) override {
-    return RealFileSystem().ReadWhole(p, b);
-  }
-  bool WriteWholeAtomic(const std::string&, std::string_view, std::string& error) override {
-    error = "No space left on device";
-    return false;
-  }
-  std::optional<std::uint64_t> FileSize(const std::string& p) override {
-    return RealFileSystem().FileSize(p);
-  }
-  bool IsDirectory(const std::string& p) override { return RealFileSystem().IsDirectory(p); }
-  bool IsWritableDirectory(const std::string& p) override {
-    return RealFileSystem().IsWritableDirectory(p);
-  }
-  bool CreateDirectories(const std::string& p) override {
-    return RealFileSystem().CreateDirectories(p);
-  }
-  std::vector<DirectoryEntry> ListDirectory(const std::string& p) override {
-    return RealFileSystem().ListDirectory(p);
-  }
-  std::string CurrentDirectory() override { return RealFileSystem().CurrentDirectory(); }
-};
-
 TEST(DatabaseFile, FailedSaveIsReportedAndKeepsTheOldFile) {
   TempDir dir;
   Universe u(1000, 1000);
@@ -186,7 +158,8 @@ TEST(DatabaseFile, FailedSaveIsReportedAndKeepsTheOldFile) {
   const std::string before = test::ReadFileBytes(dir.File("db.dtb"));
   u->DatabaseFile = "remembered";
   FillSample(u);
-  FailingWrites failing;
+  test::SpyFileSystem failing;
+  failing.failWrites = true;
   const DatabaseResult result = SaveDatabase(failing, dir.File("db.dtb"), u.store());
   EXPECT_EQ(result.status, DatabaseStatus::kWriteFailed);
   EXPECT_EQ(result.reason, "No space left on device");
