@@ -44,6 +44,9 @@ class OnlineJobContext {
   // The CIM sequence of the settings ([online] cim_sequence).
   virtual const std::string& CimSequence() const = 0;
 
+  // A uniformly drawn number in 1..upper, from the program's generator (seeded from the clock).
+  virtual std::uint32_t RandomNumber(std::uint32_t upper) = 0;
+
   // A dead end was confirmed for sector; shows "Dead end N confirmed" and writes deadends.txt.
   virtual void ReportDeadEnd(std::uint16_t sector) = 0;
 
@@ -68,7 +71,15 @@ struct OnlineProgramState {
   bool ComputerReady = false;
 };
 
-// A job's step procedure: called once per session pass while Step < 9999.
-using OnlineStepProcedure = void (*)(OnlineJobContext& session, OnlineProgramState& program);
+// One online job (OnlineMode 1..4): its step procedure, called once per session pass while
+// Step < 9999, and whatever the job keeps beside the session's fields (the spool file).
+class OnlineJob {
+ public:
+  virtual ~OnlineJob() = default;
+  virtual void StepProcedure(OnlineJobContext& session, OnlineProgramState& program) = 0;
+};
+
+// The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered) or 4 (dead-end).
+std::unique_ptr<OnlineJob> MakeOnlineJob(int onlineMode);
 
 }  // namespace nvq
