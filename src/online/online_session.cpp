@@ -47,6 +47,14 @@ bool OnlineSession::LineOpen() const {
   return !lineLost_ && line != nullptr && line->State() == LineState::kOpen;
 }
 
+bool OnlineSession::JobMayStep() {
+  const GameLine* line = driver_.Line();
+  if (lineLost_ || line == nullptr) return false;
+  if (line->State() == LineState::kOpen) lineSeenOpen_ = true;
+  // A line that ended after it was open still has its last bytes to show.
+  return lineSeenOpen_ && line->State() != LineState::kConnecting;
+}
+
 int OnlineSession::WaitDescriptor() const {
   const GameLine* line = driver_.Line();
   if (!running_ || lineLost_ || line == nullptr) return -1;
@@ -58,12 +66,10 @@ OnlineSession::PassResult OnlineSession::Pass() {
   if (!running_) return result;
   result.ran = true;
   result.lineCompleted = ReadLine();
-  CheckLine();
-  const GameLine* line = driver_.Line();
-  const bool connecting = line != nullptr && line->State() == LineState::kConnecting;
-  if (Step < kStepFinished && !lineLost_ && !connecting && job_ != nullptr) {
+  if (Step < kStepFinished && JobMayStep() && job_ != nullptr) {
     job_->StepProcedure(*this, program_);
   }
+  CheckLine();
   // What the job typed goes out now, not after the next wait.
   driver_.Pump();
   if (std::optional<std::string> failure = log_.TakeFailure()) {
@@ -99,7 +105,6 @@ void OnlineSession::CheckLine() {
     case LineState::kConnecting:
       return;
     case LineState::kOpen:
-      lineSeenOpen_ = true;
       return;
     case LineState::kFailed:
     case LineState::kClosed:

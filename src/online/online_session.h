@@ -170,6 +170,7 @@ class OnlineSession final : public OnlineJobContext {
 
  private:
   bool ReadLine();
+  bool JobMayStep();
   void CheckLine();
   bool LineOpen() const;
   std::string LineTitle() const;
