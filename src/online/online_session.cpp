@@ -27,7 +27,7 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
   received_.reserve(ComDriver::kRingCells);
   if (settings) driver_.ComOpen(*settings);
   if (driver_.Line() != nullptr && driver_.Line()->State() == LineState::kConnecting) {
-    ShowStatus("Connecting to " + LineTitle() + "...");
+    ShowStatus("Connecting to " + driver_.Line()->Name() + "...");
   }
 }
 
@@ -66,6 +66,7 @@ OnlineSession::PassResult OnlineSession::Pass() {
   if (!running_) return result;
   result.ran = true;
   result.lineCompleted = ReadLine();
+  result.bytesRead = received_.size();
   if (Step < kStepFinished && JobMayStep() && job_ != nullptr) {
     job_->StepProcedure(*this, program_);
   }

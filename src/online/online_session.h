@@ -128,6 +128,7 @@ class OnlineSession final : public OnlineJobContext {
     bool ran = false;            // the session was running: it read and stepped the job
     bool lineCompleted = false;  // a line feed ended the reading
     bool moreWaiting = false;    // received bytes wait to be read
+    std::size_t bytesRead = 0;
     // Whether another pass should follow at once rather than after a wait for input.
     bool Busy() const { return ran && (lineCompleted || moreWaiting); }
   };

@@ -312,7 +312,7 @@ TEST(OnlineSessionLine, TheJobWaitsWhileTheLineConnects) {
   SessionFixture f;
   f.Line().state = LineState::kConnecting;
   OnlineSession& s = f.Open();
-  EXPECT_EQ(s.StatusText(), "Connecting to COM 1 (telnet://127.0.0.1:2002)...");
+  EXPECT_EQ(s.StatusText(), "Connecting to telnet://127.0.0.1:2002...");
   EXPECT_FALSE(s.Pass().Busy());
   EXPECT_TRUE(f.job->seen.empty());
   f.Line().state = LineState::kOpen;
