@@ -33,13 +33,13 @@ std::uint16_t RandomUnexploredSector(OnlineJobContext& session) {
   SectorStore& store = session.Store();
   SectorRecord rec;
   bool anyUnexplored = false;
-  for (long s = 1; s <= store.SectorCount && !anyUnexplored; ++s) {
+  for (long s = 1; s <= store.SectorCount() && !anyUnexplored; ++s) {
     store.ReadSectorInto(rec, s);
     anyUnexplored = rec.Explored == 0;
   }
   if (!anyUnexplored) return 0;
   for (;;) {
-    const auto r = static_cast<std::uint16_t>(session.RandomNumber(store.SectorCount));
+    const auto r = static_cast<std::uint16_t>(session.RandomNumber(store.SectorCount()));
     store.ReadSectorInto(rec, r);
     if (rec.Explored == 0) return r;
   }
@@ -53,7 +53,7 @@ void DeadEndJob::StepProcedure(OnlineJobContext& session, OnlineProgramState& pr
   }
   if (session.Step == kSearch) {
     session.ShowStatus("Searching dead-end sector");
-    if (session.WorkSector >= store.SectorCount) {
+    if (session.WorkSector >= store.SectorCount()) {
       Finish(session);
     } else {
       session.Step = kExamine;
@@ -89,7 +89,7 @@ void DeadEndJob::Examine(OnlineJobContext& session) const {
   if (!IsCandidate(store.CurSector)) {
     ++session.WorkSector;
     store.GetSector(session.WorkSector);
-    if (session.WorkSector >= store.SectorCount) Finish(session);
+    if (session.WorkSector >= store.SectorCount()) Finish(session);
     return;
   }
   session.Neighbour = store.CurSector.Warps[0];

@@ -29,7 +29,7 @@ class DeadEndJob final : public OnlineJob {
   void EndCandidate(OnlineJobContext& session) const;
 };
 
-// A uniformly drawn sector in 1..SectorCount that is not explored; 0 when every sector is
+// A uniformly drawn sector in 1..SectorCount() that is not explored; 0 when every sector is
 // explored. Reads records without touching CurSector.
 std::uint16_t RandomUnexploredSector(OnlineJobContext& session);
 

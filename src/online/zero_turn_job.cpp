@@ -31,7 +31,7 @@ void Finish(OnlineJobContext& session) {
 }  // namespace
 
 std::uint16_t ZeroTurnJob::NoInfoFrom(SectorStore& store, std::uint16_t s) {
-  while (s < store.SectorCount) {
+  while (s < store.SectorCount()) {
     store.GetSector(s);
     if (store.CurSector.Warps[0] == 0) break;
     ++s;
@@ -40,7 +40,7 @@ std::uint16_t ZeroTurnJob::NoInfoFrom(SectorStore& store, std::uint16_t s) {
 }
 
 std::uint16_t ZeroTurnJob::UnexploredFrom(SectorStore& store, std::uint16_t s) {
-  while (s < store.SectorCount) {
+  while (s < store.SectorCount()) {
     store.GetSector(s);
     if (store.CurSector.Explored == 0) break;
     ++s;
@@ -77,7 +77,7 @@ void ZeroTurnJob::Start(OnlineJobContext& session) const {
   SectorStore& store = session.Store();
   if (kind_ == Kind::kLinear) {
     session.WorkSector = NoInfoFrom(store, 1);
-    if (session.WorkSector < store.SectorCount) {
+    if (session.WorkSector < store.SectorCount()) {
       session.NextSector = NoInfoFrom(store, static_cast<std::uint16_t>(session.WorkSector + 1));
     }
   } else {
@@ -104,7 +104,7 @@ void ZeroTurnJob::EvaluateReply(OnlineJobContext& session) const {
   EvaluateCoursePath(course, store);
   if (kind_ == Kind::kLinear) {
     session.WorkSector = session.NextSector;
-    if (session.WorkSector < store.SectorCount) {
+    if (session.WorkSector < store.SectorCount()) {
       session.NextSector = NoInfoFrom(store, static_cast<std::uint16_t>(session.WorkSector + 1));
     }
   } else if (session.CenterToggle) {
@@ -122,7 +122,7 @@ void ZeroTurnJob::EvaluateReply(OnlineJobContext& session) const {
 }
 
 bool ZeroTurnJob::MoreCourses(OnlineJobContext& session) const {
-  const std::uint16_t sectors = session.Store().SectorCount;
+  const std::uint16_t sectors = session.Store().SectorCount();
   return session.WorkSector < sectors && (kind_ == Kind::kCentered || session.NextSector < sectors);
 }
 

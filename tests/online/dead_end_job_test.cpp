@@ -18,7 +18,7 @@ constexpr int kDeadEnd = 4;
 
 // Every sector is explored except those listed.
 void ExploreAllBut(Universe& u, const std::set<int>& unexplored) {
-  for (long n = 1; n <= u->SectorCount; ++n) {
+  for (long n = 1; n <= u->SectorCount(); ++n) {
     if (unexplored.count(static_cast<int>(n)) == 0) u.Warps(n, {});
   }
 }

@@ -19,7 +19,7 @@ constexpr int kCentered = 3;
 
 // Every sector below the last has a known warp, except those listed.
 void KnowAllBut(Universe& u, const std::set<int>& unknown) {
-  for (long n = 1; n < u->SectorCount; ++n) {
+  for (long n = 1; n < u->SectorCount(); ++n) {
     if (unknown.count(static_cast<int>(n)) == 0) u.Warps(n, {1});
   }
 }
@@ -70,7 +70,7 @@ TEST(ZeroTurnJob, LinearRescansAfterEveryCourseAndNeverUsesTheLastSector) {
 
 TEST(ZeroTurnJob, CenteredPlotsBothWaysAndMovesTheResumePointAfterEachPair) {
   ScriptedSession s(kCentered);
-  for (long n = 2; n < s.u->SectorCount; ++n) {
+  for (long n = 2; n < s.u->SectorCount(); ++n) {
     if (n != 7 && n != 10) s.u.Warps(n, {1});
   }
   s.u->CenteredResume = 2;
