@@ -38,8 +38,8 @@ void CimUpdateJob::StepProcedure(OnlineJobContext& session, OnlineProgramState& 
 void CimUpdateJob::CreateSpool(OnlineJobContext& session) {
   session.ShowStatus("Init Computer Interrogration Mode (CIM)");
   std::string error;
-  spool_ = session.Files().CreateForWriting(SpoolPath(session), error);
-  if (!spool_ || !spool_->Write(kSpoolFirstLine)) {
+  spool_ = session.Output().CreateReplacing(SpoolPath(session), error);
+  if (!spool_ || !spool_->Write(kSpoolFirstLine, error)) {
     Fail(session);
     return;
   }
@@ -51,12 +51,13 @@ void CimUpdateJob::CreateSpool(OnlineJobContext& session) {
 
 void CimUpdateJob::CopyLine(OnlineJobContext& session) {
   session.LastLine = std::string(session.PreviousLine(1));
-  if (!spool_->Write(session.LastLine) || !spool_->Write("\n")) {
+  std::string error;
+  if (!spool_->Write(session.LastLine + "\n", error)) {
     Fail(session);
     return;
   }
   if (session.LastLine.find("ENDINTERROG") == std::string::npos) return;
-  const bool flushed = spool_->Flush();
+  const bool flushed = spool_->Flush(error);
   spool_.reset();
   if (!flushed) {
     Fail(session);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "online/online_session.h"
-#include "platform/file_system.h"
+#include "platform/output_file.h"
 
 namespace nvq {
 
@@ -30,7 +30,7 @@ class CimUpdateJob final : public OnlineJob {
   void Evaluate(OnlineJobContext& session);
   void Fail(OnlineJobContext& session);
 
-  std::unique_ptr<ByteSink> spool_;
+  std::unique_ptr<OutputFile> spool_;
 };
 
 }  // namespace nvq

@@ -20,17 +20,6 @@ class ByteSource {
   virtual bool Rewind() = 0;
 };
 
-// A file opened for writing as a byte stream (a session log, a spool file); closed when
-// destroyed.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  // Writes all of bytes; false on a write error.
-  virtual bool Write(std::string_view bytes) = 0;
-  // Hands everything written so far to the system; false on failure.
-  virtual bool Flush() = 0;
-};
-
 enum class ReadStatus { kOk, kCannotOpen, kReadError };
 
 struct DirectoryEntry {
@@ -50,13 +39,6 @@ class FileSystem {
   // its old content or all of bytes. On failure returns false and says why in error.
   virtual bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
                                 std::string& error) = 0;
-  // Creates path anew for writing, replacing an old file of that name. On failure returns null
-  // and says why in error.
-  virtual std::unique_ptr<ByteSink> CreateForWriting(const std::string& path, std::string& error) {
-    (void)path;
-    error = "Writing files is not supported here";
-    return nullptr;
-  }
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual bool IsWritableDirectory(const std::string& path) = 0;

@@ -45,20 +45,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-class FdSink final : public ByteSink {
- public:
-  explicit FdSink(int fd) : fd_(fd) {}
-  ~FdSink() override { ::close(fd_); }
-  FdSink(const FdSink&) = delete;
-  FdSink& operator=(const FdSink&) = delete;
-
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
-  bool Flush() override { return ::fdatasync(fd_) == 0 || errno == EINVAL; }
-
- private:
-  int fd_;
-};
-
 class PosixFileSystem final : public FileSystem {
  public:
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
@@ -107,15 +93,6 @@ class PosixFileSystem final : public FileSystem {
     }
     if (!ok) ::unlink(temp.c_str());
     return ok;
-  }
-
-  std::unique_ptr<ByteSink> CreateForWriting(const std::string& path, std::string& error) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      error = std::strerror(errno);
-      return nullptr;
-    }
-    return std::make_unique<FdSink>(fd);
   }
 
   std::optional<std::uint64_t> FileSize(const std::string& path) override {

@@ -24,9 +24,7 @@ class MemoryFileSystem final : public FileSystem {
 
   std::map<std::string, File> files;
   std::size_t chunk = 1 << 16;
-  bool failCreate = false;                    // CreateForWriting refuses every path
-  std::optional<std::size_t> failWriteAfter;  // a created file takes no more than this many bytes
-  int openSources = 0;                        // sources not yet closed
+  int openSources = 0;  // sources not yet closed
 
   void Add(const std::string& path, std::string bytes) { files[path].bytes = std::move(bytes); }
 
@@ -46,15 +44,6 @@ class MemoryFileSystem final : public FileSystem {
     files[path].bytes = std::string(bytes);
     return true;
   }
-  std::unique_ptr<ByteSink> CreateForWriting(const std::string& path, std::string& error) override {
-    if (failCreate) {
-      error = "Permission denied";
-      return nullptr;
-    }
-    File& file = files[path];
-    file = File{};
-    return std::make_unique<Sink>(file, failWriteAfter);
-  }
   std::optional<std::uint64_t> FileSize(const std::string& path) override {
     auto it = files.find(path);
     if (it == files.end()) return std::nullopt;
@@ -67,21 +56,6 @@ class MemoryFileSystem final : public FileSystem {
   std::string CurrentDirectory() override { return "/work/"; }
 
  private:
-  class Sink final : public ByteSink {
-   public:
-    Sink(File& file, std::optional<std::size_t> limit) : file_(file), limit_(limit) {}
-    bool Write(std::string_view bytes) override {
-      if (limit_ && file_.bytes.size() + bytes.size() > *limit_) return false;
-      file_.bytes += bytes;
-      return true;
-    }
-    bool Flush() override { return true; }
-
-   private:
-    File& file_;
-    std::optional<std::size_t> limit_;
-  };
-
   class Source final : public ByteSource {
    public:
     Source(const File& file, std::size_t chunk, int& open)

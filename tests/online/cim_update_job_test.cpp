@@ -82,8 +82,8 @@ TEST(CimUpdateJob, ASpoolThatCannotBeWrittenEndsTheJobWithIoError) {
     SCOPED_TRACE(c.name);
     ScriptedSession s(1);
     s.program.ComputerReady = true;
-    s.fs.failCreate = c.failCreate;
-    s.fs.failWriteAfter = c.writeLimit;
+    s.output.failCreate = c.failCreate;
+    s.output.failWriteAfter = c.writeLimit;
     s.Feed(kComputer);
     s.Pass();
     s.Receive(CimReply());

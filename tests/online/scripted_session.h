@@ -11,10 +11,66 @@
 
 #include "capture/memory_file_system.h"
 #include "online/online_session.h"
+#include "platform/output_file.h"
 #include "support/seeded_random.h"
 #include "support/universe_fixture.h"
 
 namespace nvq::test {
+
+// Output files kept in a MemoryFileSystem, so that what a job writes can be read back through it.
+// A file can be made to refuse creation or to take no more than a number of bytes.
+class MemoryOutputFiles final : public OutputFiles {
+ public:
+  explicit MemoryOutputFiles(MemoryFileSystem& fs) : fs_(fs) {}
+  bool failCreate = false;
+  std::optional<std::size_t> failWriteAfter;
+
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool& exists,
+                                        std::string& error) override {
+    exists = fs_.files.count(path) != 0;
+    if (exists) return nullptr;
+    return CreateReplacing(path, error);
+  }
+  std::unique_ptr<OutputFile> CreateReplacing(const std::string& path,
+                                              std::string& error) override {
+    if (failCreate) {
+      error = "Permission denied";
+      return nullptr;
+    }
+    fs_.files[path] = MemoryFileSystem::File{};
+    return std::make_unique<File>(fs_.files[path], failWriteAfter);
+  }
+  std::unique_ptr<OutputFile> OpenForAppending(const std::string& path,
+                                               std::string& error) override {
+    if (failCreate) {
+      error = "Permission denied";
+      return nullptr;
+    }
+    return std::make_unique<File>(fs_.files[path], failWriteAfter);
+  }
+
+ private:
+  class File final : public OutputFile {
+   public:
+    File(MemoryFileSystem::File& file, std::optional<std::size_t> limit)
+        : file_(file), limit_(limit) {}
+    bool Write(std::string_view bytes, std::string& error) override {
+      if (limit_ && file_.bytes.size() + bytes.size() > *limit_) {
+        error = "No space left on device";
+        return false;
+      }
+      file_.bytes += bytes;
+      return true;
+    }
+    bool Flush(std::string&) override { return true; }
+
+   private:
+    MemoryFileSystem::File& file_;
+    std::optional<std::size_t> limit_;
+  };
+
+  MemoryFileSystem& fs_;
+};
 
 // A session without a line: what the host sends is queued with Receive, and each Pass reads
 // until one line is complete (as the real pass does), then runs the job's step procedure while
@@ -29,6 +85,7 @@ class ScriptedSession final : public OnlineJobContext {
 
   Universe u;
   MemoryFileSystem fs;
+  MemoryOutputFiles output{fs};
   OnlineProgramState program;
   std::unique_ptr<OnlineJob> job;
 
@@ -96,6 +153,7 @@ class ScriptedSession final : public OnlineJobContext {
   }
   SectorStore& Store() override { return u.store(); }
   FileSystem& Files() override { return fs; }
+  OutputFiles& Output() override { return output; }
   const std::string& ProgramDir() const override { return programDir_; }
   const std::string& CimSequence() const override { return cimSequence_; }
   std::uint32_t RandomNumber(std::uint32_t upper) override {
