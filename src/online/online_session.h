@@ -46,6 +46,8 @@ class OnlineJobContext {
 
   virtual SectorStore& Store() = 0;
   virtual FileSystem& Files() = 0;
+  // Files written as the job goes (the CIM spool).
+  virtual OutputFiles& Output() = 0;
   // The program's directory, with its trailing "/": the spool file and deadends.txt live there.
   virtual const std::string& ProgramDir() const = 0;
   // The CIM sequence of the settings ([online] cim_sequence).
@@ -164,6 +166,7 @@ class OnlineSession final : public OnlineJobContext {
   void FailurePause() override;
   SectorStore& Store() override { return services_.store; }
   FileSystem& Files() override { return services_.files; }
+  OutputFiles& Output() override { return services_.output; }
   const std::string& ProgramDir() const override { return services_.programDir; }
   const std::string& CimSequence() const override { return services_.cimSequence; }
   std::uint32_t RandomNumber(std::uint32_t upper) override;

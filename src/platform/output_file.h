@@ -25,6 +25,12 @@ class OutputFiles {
   // result is null with exists set.
   virtual std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool& exists,
                                                 std::string& error) = 0;
+  // Creates path as an empty file, replacing an old file of that name (the CIM spool).
+  virtual std::unique_ptr<OutputFile> CreateReplacing(const std::string& path, std::string& error) {
+    (void)path;
+    error = "Replacing files is not supported here";
+    return nullptr;
+  }
   // Opens path for appending, creating it when it does not exist.
   virtual std::unique_ptr<OutputFile> OpenForAppending(const std::string& path,
                                                        std::string& error) = 0;

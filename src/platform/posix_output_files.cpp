@@ -63,6 +63,11 @@ class PosixOutputFiles final : public OutputFiles {
     return Wrap(fd, error);
   }
 
+  std::unique_ptr<OutputFile> CreateReplacing(const std::string& path,
+                                              std::string& error) override {
+    return Wrap(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), error);
+  }
+
   std::unique_ptr<OutputFile> OpenForAppending(const std::string& path,
                                                std::string& error) override {
     return Wrap(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644), error);
