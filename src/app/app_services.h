@@ -5,7 +5,9 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/line_system.h"
 #include "platform/memory_info.h"
+#include "platform/output_file.h"
 #include "platform/process_runner.h"
 #include "settings/program_config.h"
 #include "universe/sector_store.h"
@@ -19,10 +21,12 @@ struct AppServices {
   FileSystem& fs;
   Clock& clock;
   MemoryInfo& memory;
-  ProcessRunner& runner;   // for the print command
-  std::mt19937& random;    // seeded from the clock at start-up
-  std::string programDir;  // with a trailing slash
-  ProgramConfig config;    // from nvq.toml in programDir
+  ProcessRunner& runner;                      // for the print command
+  std::mt19937& random;                       // seeded from the clock at start-up
+  std::string programDir;                     // with a trailing slash
+  ProgramConfig config;                       // from nvq.toml in programDir
+  OutputFiles& output = RealOutputFiles();    // the online session log, spool, deadends.txt
+  LineSystem& lineSystem = RealLineSystem();  // behind the lines to the game
 };
 
 }  // namespace nvq
