@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "bench/capture/session_generator.h"
+#include "support/session_generator.h"
 #include "online/com_driver.h"
 #include "online/online_dialog_view.h"
 #include "online/online_session.h"

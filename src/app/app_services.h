@@ -21,10 +21,11 @@ struct AppServices {
   FileSystem& fs;
   Clock& clock;
   MemoryInfo& memory;
-  ProcessRunner& runner;                      // for the print command
-  std::mt19937& random;                       // seeded from the clock at start-up
-  std::string programDir;                     // with a trailing slash
-  ProgramConfig config;                       // from nvq.toml in programDir
+  ProcessRunner& runner;   // for the print command
+  std::mt19937& random;    // seeded from the clock at start-up
+  std::string programDir;  // with a trailing slash
+  ProgramConfig config;    // from nvq.toml in programDir
+  std::string codeset;     // the locale's character set, "UTF-8" for braille map dots
   OutputFiles& output = RealOutputFiles();    // the online session log, spool, deadends.txt
   LineSystem& lineSystem = RealLineSystem();  // behind the lines to the game
 };

@@ -4,7 +4,7 @@
 
 #include "capture/cim_evaluation.h"
 #include "online/dialogue_primitives.h"
-#include "universe/operation_feedback.h"
+#include "base/operation_feedback.h"
 
 namespace nvq {
 namespace {

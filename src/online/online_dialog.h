@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "ui/commands.h"
-#include "universe/view_bounds.h"
+#include "base/view_bounds.h"
 
 namespace nvq {
 

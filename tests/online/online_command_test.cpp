@@ -17,7 +17,7 @@ TEST(OnlineCommand, TheMenuRunsTheSessionWindowOnTheConfiguredLine) {
   config.lines.com[0] = f.dir.File("no-such-device");
   f.app = std::make_unique<TUniverseApp>(
       f.term, AppServices{f.store, f.fs, f.clock, f.memory, RealProcessRunner(), f.random,
-                          f.dir.path(), config});
+                          f.dir.path(), config, "ANSI_X3.4-1968"});
   f.term.Keys({"Alt+O"}).Type("u");  // "~U~pdate via CIM"
   f.term.Idle(3);
   f.term.Then([&] {
