@@ -7,7 +7,6 @@
 #include <random>
 #include <string>
 
-#include "support/session_generator.h"
 #include "online/com_driver.h"
 #include "online/online_dialog_view.h"
 #include "online/online_session.h"
@@ -15,6 +14,7 @@
 #include "platform/output_file.h"
 #include "support/manual_clock.h"
 #include "support/scripted_line.h"
+#include "support/session_generator.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 

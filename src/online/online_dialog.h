@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "ui/commands.h"
 #include "base/view_bounds.h"
+#include "ui/commands.h"
 
 namespace nvq {
 
