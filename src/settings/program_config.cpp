@@ -41,6 +41,10 @@ ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string&
                       "a string", result.message) &&
               ReadKey(table, "capture", "strip_ansi", result.config.capture.stripAnsi, sourceName,
                       "true or false", result.message);
+  for (std::size_t i = 0; result.ok && i < result.config.lines.com.size(); ++i) {
+    result.ok = ReadKey(table, "lines", "com" + std::to_string(i + 1), result.config.lines.com[i],
+                        sourceName, "a string", result.message);
+  }
   if (!result.ok) result.config = ProgramConfig{};
   return result;
 }
