@@ -45,6 +45,13 @@ ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string&
     result.ok = ReadKey(table, "lines", "com" + std::to_string(i + 1), result.config.lines.com[i],
                         sourceName, "a string", result.message);
   }
+  if (result.ok) {
+    result.ok = ReadKey(table, "online", "cim_sequence", result.config.online.cimSequence,
+                        sourceName, "a string", result.message);
+    if (const toml::node* node = table.at_path("online.cim_sequence").node()) {
+      result.config.online.cimSequenceLine = static_cast<int>(node->source().begin.line);
+    }
+  }
   if (!result.ok) result.config = ProgramConfig{};
   return result;
 }

@@ -23,6 +23,12 @@ struct ProgramConfig {
     // "telnet://host:port" or "tcp://host:port".
     std::array<std::string, 4> com = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   } lines;
+  struct Online {
+    // The CIM sequence as written in the file (plain letters and \xNN escapes); empty for the
+    // program's default. Read into bytes by CimSequenceOf (online/cim_setting.h).
+    std::string cimSequence;
+    int cimSequenceLine = 0;  // where it was written, for messages
+  } online;
 };
 
 struct ProgramConfigResult {
