@@ -17,6 +17,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   AddTradeCommands(app, context);
   AddMapCommands(app, context);
   AddCaptureCommands(app, context);
+  AddOnlineCommands(app, context);
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
