@@ -234,7 +234,7 @@ void CimEvaluation::EvaluatePortLine(std::string_view line, CimEvaluationResult&
       record.Amount[c] = static_cast<std::int16_t>(fields.amount[c]);
       record.Percent[c] = static_cast<std::uint8_t>(fields.percent[c]);
     }
-    record.Class = ClassFromTrades(record.Amount);
+    record.Class = ClassFromTrades(record);
     StorePortLine(record, ports);
   } else {
     ++result.invalidPortLines;

@@ -255,8 +255,7 @@ UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& stor
   // The record, as eight bytes and four: Sector, Class, Amount[3] from byte 3, Percent[3] from
   // byte 9. The class is that of the products bought, as SetClassFromTrades finds it.
   const unsigned bought = lanes(_mm_cmplt_epi32(amounts, _mm_setzero_si128()));
-  const unsigned portClass =
-      detail::kClassesByTrades[(bought & 1) << 2 | (bought & 2) | (bought >> 2)];
+  const unsigned portClass = kPortClassesByTrades[(bought & 1) << 2 | (bought & 2) | (bought >> 2)];
   const __m128i amountBytes = _mm_setr_epi8(0, 0, 0, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0);
   const __m128i percentBytes = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0);
   const __m128i amounts16 = _mm_packs_epi32(amounts, amounts);
@@ -343,7 +342,7 @@ UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& stor
     record.Amount[c] = static_cast<std::int16_t>(fields.amount[c]);
     record.Percent[c] = static_cast<std::uint8_t>(fields.percent[c]);
   }
-  record.Class = ClassFromTrades(record.Amount);
+  record.Class = ClassFromTrades(record);
   return line;
 }
 

@@ -46,13 +46,13 @@ TEST(CimEvaluation, StoresTheSectorListAndThePortList) {
 
   ASSERT_EQ(capture.u->PortCount(), 2);
   const PortRecord two = PortOf(capture.u, 2);
-  EXPECT_EQ(two.Amount[0], -2430);
-  EXPECT_EQ(two.Amount[1], 1910);
-  EXPECT_EQ(two.Amount[2], -1260);
+  EXPECT_EQ(test::Field(two.Amount[0]), -2430);
+  EXPECT_EQ(test::Field(two.Amount[1]), 1910);
+  EXPECT_EQ(test::Field(two.Amount[2]), -1260);
   EXPECT_EQ(two.Percent[0], 100);
   EXPECT_EQ(two.Percent[2], 61);
   EXPECT_EQ(two.Class, 2) << "BSB";
-  EXPECT_EQ(PortOf(capture.u, 3).Amount[0], -9999);
+  EXPECT_EQ(test::Field(PortOf(capture.u, 3).Amount[0]), -9999);
   EXPECT_EQ(capture.u.Sector(2).HasPort, 1);
   EXPECT_EQ(capture.u.Sector(3).HasPort, 1);
 }
@@ -99,7 +99,7 @@ TEST(CimEvaluation, PassesOverPortLinesWithAZeroInColumnSix) {
   EXPECT_EQ(result.invalidPortLines, 0u);
   EXPECT_EQ(capture.u->PortOfSector(1), 0);
   EXPECT_EQ(capture.u->PortCount(), 1);
-  EXPECT_EQ(PortOf(capture.u, 3).Amount[0], 1000);
+  EXPECT_EQ(test::Field(PortOf(capture.u, 3).Amount[0]), 1000);
 }
 
 TEST(CimEvaluation, CountsInvalidLinesAndSaysSo) {
@@ -279,7 +279,7 @@ TEST(CimEvaluation, KeepsALineThatEndsWhereTheReaderRefillsItsBuffer) {
   portText += Lines({"", ": ENDINTERROG"});
   const CimEvaluationResult portResult = ports.Cim(portText);
   EXPECT_EQ(portResult.invalidPortLines, 0u);
-  EXPECT_EQ(PortOf(ports.u, 12).Amount[1], -1000);
+  EXPECT_EQ(test::Field(PortOf(ports.u, 12).Amount[1]), -1000);
   EXPECT_EQ(ports.u.Sector(4).HasPort, 1);
 }
 

@@ -105,7 +105,7 @@ TEST(LogSectorDisplay, RecordsThePortClassWithoutSettingHasPort) {
   EXPECT_EQ(PortOf(capture.u, 12).Sector, 12);
   EXPECT_EQ(capture.u.Sector(12).HasPort, 0);
   EXPECT_EQ(PortOf(capture.u, 20).Class, 7) << "the existing record is updated";
-  EXPECT_EQ(PortOf(capture.u, 20).Amount[0], -100);
+  EXPECT_EQ(test::Field(PortOf(capture.u, 20).Amount[0]), -100);
   EXPECT_EQ(capture.u->PortOfSector(30), 0) << "no \"Class\": nothing changes";
   EXPECT_EQ(PortOf(capture.u, 40).Class, 0) << "no digit after \"Class\"";
 }
@@ -181,7 +181,7 @@ TEST(LogSectorDisplay, LeavesItsLastLineForTheTradeReportAndTheCourse) {
   Capture report;
   report.Log(Lines({"Sector  : 12 in Meridian Belt."}) + filler + TradeReport(kPrompt12));
   EXPECT_EQ(report.u.Sector(12).HasPort, 1);
-  EXPECT_EQ(PortOf(report.u, 12).Amount[0], -2430);
+  EXPECT_EQ(test::Field(PortOf(report.u, 12).Amount[0]), -2430);
 
   Capture course;
   course.Log(Lines({"Sector  : 12 in Meridian Belt."}) + filler +
@@ -199,9 +199,9 @@ TEST(LogTradeReport, StoresTheTradeFiguresAndTheClassFromThem) {
   ASSERT_EQ(capture.u->PortCount(), 1);
   const PortRecord port = PortOf(capture.u, 12);
   EXPECT_EQ(port.Sector, 12);
-  EXPECT_EQ(port.Amount[0], -2430);
-  EXPECT_EQ(port.Amount[1], 1910);
-  EXPECT_EQ(port.Amount[2], 950);
+  EXPECT_EQ(test::Field(port.Amount[0]), -2430);
+  EXPECT_EQ(test::Field(port.Amount[1]), 1910);
+  EXPECT_EQ(test::Field(port.Amount[2]), 950);
   EXPECT_EQ(port.Percent[0], 100);
   EXPECT_EQ(port.Percent[1], 86);
   EXPECT_EQ(port.Percent[2], 7);
@@ -211,9 +211,9 @@ TEST(LogTradeReport, StoresTheTradeFiguresAndTheClassFromThem) {
                           "Xchange    30      0%"));
   EXPECT_EQ(capture.u->PortCount(), 1) << "found again by its sector";
   const PortRecord again = PortOf(capture.u, 12);
-  EXPECT_EQ(again.Amount[0], 10);
-  EXPECT_EQ(again.Amount[1], -20) << "\"B\" in column 12";
-  EXPECT_EQ(again.Amount[2], 30) << "any other letter sells";
+  EXPECT_EQ(test::Field(again.Amount[0]), 10);
+  EXPECT_EQ(test::Field(again.Amount[1]), -20) << "\"B\" in column 12";
+  EXPECT_EQ(test::Field(again.Amount[2]), 30) << "any other letter sells";
   EXPECT_EQ(again.Percent[1], 300 % 256) << "stored as a byte";
   EXPECT_EQ(again.Class, 5) << "SBS";
 }
@@ -369,7 +369,7 @@ TEST(LogEvaluation, ColourCodesHideTheDisplaysUnlessStripped) {
   Capture twin;
   twin.Log(plain);
   EXPECT_EQ(stripped.Database(), twin.Database());
-  EXPECT_EQ(PortOf(stripped.u, 12).Amount[0], -2430);
+  EXPECT_EQ(test::Field(PortOf(stripped.u, 12).Amount[0]), -2430);
 
   Capture unstripped;
   unstripped.Log(raw);

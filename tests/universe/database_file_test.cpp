@@ -172,7 +172,7 @@ TEST(DatabaseFile, MoreThan75AreasLoadsTheFirst75AndLongNamesAreCut) {
   Universe u;
   ASSERT_TRUE(LoadDatabase(RealFileSystem(), dir.File("areas.dtb"), u.store()).ok());
   EXPECT_EQ(u->AreaCount(), 75);
-  EXPECT_EQ(u->Areas[74].Sectors[0], 75);
+  EXPECT_EQ(test::Field(u->Areas[74].Sectors[0]), 75);
   EXPECT_EQ(u->Areas[3].Name.Length, 30);
 }
 
