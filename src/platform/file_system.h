@@ -20,7 +20,7 @@ class ByteSource {
   virtual bool Rewind() = 0;
 };
 
-enum class ReadStatus { kOk, kCannotOpen, kReadError };
+enum class ReadStatus { kOk, kCannotOpen, kReadError, kTooLarge };
 
 struct DirectoryEntry {
   std::string name;
@@ -33,8 +33,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& path) = 0;
-  // The whole file; status tells why it failed.
-  virtual ReadStatus ReadWhole(const std::string& path, std::string& bytes) = 0;
+  // The whole file, if it holds at most limit bytes (kTooLarge otherwise, which reads no more
+  // than limit + 1 of them: a device or a huge file cannot exhaust the memory); status tells why
+  // it failed.
+  virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) = 0;
   // Writes a temporary file beside path and renames it into place, so that path holds either
   // its old content or all of bytes. On failure returns false and says why in error.
   virtual bool WriteWholeAtomic(const std::string& path, std::string_view bytes,

@@ -56,13 +56,16 @@ std::string EncodeDatabase(SectorStore& store) {
 
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
   std::string bytes;
-  switch (fs.ReadWhole(path, bytes)) {
+  switch (fs.ReadWhole(path, kMaxDatabaseBytes, bytes)) {
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
       return DatabaseResult{DatabaseStatus::kCannotOpen, "cannot be opened"};
     case ReadStatus::kReadError:
       return Invalid("read error");
+    case ReadStatus::kTooLarge:
+      return Invalid("not a database (larger than " + std::to_string(kMaxDatabaseBytes) +
+                     " bytes)");
   }
 
   std::size_t pos = 0;
