@@ -15,7 +15,7 @@ CaptureLineReader::CaptureLineReader(ByteSource& source, bool stripAnsi)
     : source_(source),
       stripAnsi_(stripAnsi),
       buffer_(std::make_unique<char[]>(kBufferSize + kReadableBeyondUnread)),
-      owned_(std::make_unique<char[]>(kMaxLineLength + kCopyBlock)) {
+      builder_(stripAnsi) {
   static_assert(kReadableBeyondUnread >= kCopyBlock);
 }
 
@@ -28,9 +28,8 @@ bool CaptureLineReader::Fill() {
   if (atEnd_) return false;
   // The current line may still be looked at after the buffer is refilled.
   if (LineInBuffer()) {
-    std::memcpy(owned_.get(), line_.data(), line_.size());
-    ownedSize_ = line_.size();
-    line_ = {owned_.get(), ownedSize_};
+    builder_.Keep(line_);
+    line_ = builder_.Text();
   }
   const std::ptrdiff_t n = source_.Read(buffer_.get(), kBufferSize);
   if (n <= 0) {
@@ -54,10 +53,8 @@ bool CaptureLineReader::EofAfterBuffer() {
 }
 
 std::string_view CaptureLineReader::AssembleLine() {
-  ownedSize_ = 0;
+  builder_.Reset();
   line_ = {};
-  skipped_ = 0;
-  stripper_.Reset();
   for (;;) {
     if (readError_) break;
     if (begin_ == end_ && !Fill()) break;
@@ -65,19 +62,15 @@ std::string_view CaptureLineReader::AssembleLine() {
     const char* lineEnd = FindAnyByte(start, buffer_.get() + end_, '\n');
     const std::size_t size =
         lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : end_ - begin_;
-    if (stripAnsi_) {
-      AppendStripped(start, size);
-    } else {
-      AppendPlain(start, size);
-    }
+    builder_.Append(start, size);
     begin_ += size;
     if (lineEnd != nullptr) {
       ++begin_;
       break;
     }
   }
-  if (readError_) ownedSize_ = 0;
-  line_ = {owned_.get(), ownedSize_};
+  if (readError_) builder_.Drop();
+  line_ = builder_.Text();
   return line_;
 }
 
@@ -159,53 +152,6 @@ bool CaptureLineReader::Rewind() {
   line_ = {};
   if (!source_.Rewind()) readError_ = true;
   return !readError_;
-}
-
-void CaptureLineReader::AppendCut(const char* piece, std::size_t size) {
-  // The pieces lie in the buffer, which may be read beyond them.
-  const std::size_t taken = std::min(size, kMaxLineLength - ownedSize_);
-  CopyInBlocks(owned_.get() + ownedSize_, piece, taken);
-  ownedSize_ += taken;
-  skipped_ += size - taken;
-}
-
-void CaptureLineReader::AppendPlain(const char* piece, std::size_t size) {
-  while (size > 0) {
-    const char* cr = FindAnyByte(piece, piece + size, '\r');
-    const std::size_t part = cr != nullptr ? static_cast<std::size_t>(cr - piece) : size;
-    AppendCut(piece, part);
-    if (cr == nullptr) return;
-    piece += part + 1;
-    size -= part + 1;
-  }
-}
-
-void CaptureLineReader::AppendStripped(const char* piece, std::size_t size) {
-  const char* const end = piece + size;
-  while (piece < end) {
-    if (!stripper_.InText()) {
-      piece = stripper_.Skip(piece, end);
-      continue;
-    }
-    // Text runs up to the next ESC, backspace or CR and is taken whole; a CR is dropped.
-    const char* special = FindAnyByte(piece, end, AnsiStripper::kEsc, '\b', '\r');
-    const char* runEnd = special != nullptr ? special : end;
-    AppendCut(piece, static_cast<std::size_t>(runEnd - piece));
-    if (special == nullptr) return;
-    piece = special + 1;
-    if (*special == '\r') continue;
-    if (*special == AnsiStripper::kEsc) {
-      if (const char* after = AnsiStripper::PassCsi(piece, end); after != nullptr) {
-        piece = after;
-      } else {
-        stripper_.StartSequence();
-      }
-    } else if (skipped_ > 0) {
-      --skipped_;  // a backspace takes the character before it along
-    } else if (ownedSize_ > 0) {
-      --ownedSize_;
-    }
-  }
 }
 
 }  // namespace nvq

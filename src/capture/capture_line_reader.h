@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "capture/ansi_stripper.h"
 #include "capture/byte_scan.h"
+#include "capture/capture_line_builder.h"
 #include "platform/file_system.h"
 
 namespace nvq {
@@ -18,7 +18,7 @@ namespace nvq {
 // sequences and backspaces (see AnsiStripper) are removed before a line is cut.
 class CaptureLineReader {
  public:
-  static constexpr std::size_t kMaxLineLength = 255;
+  static constexpr std::size_t kMaxLineLength = CaptureLineBuilder::kMaxLineLength;
   // Bytes that may be read beyond the end of Unread(), of no particular value.
   static constexpr std::size_t kReadableBeyondUnread = 64;
 
@@ -85,9 +85,6 @@ class CaptureLineReader {
   bool EofAfterBuffer();
   bool LineInBuffer() const;
   std::string_view AssembleLine();
-  void AppendPlain(const char* piece, std::size_t size);
-  void AppendStripped(const char* piece, std::size_t size);
-  void AppendCut(const char* piece, std::size_t size);
 
   ByteSource& source_;
   bool stripAnsi_;
@@ -96,13 +93,9 @@ class CaptureLineReader {
   std::size_t end_ = 0;
   bool atEnd_ = false;
   bool readError_ = false;
-  // The current line: a view into the buffer, or into owned_ when it had to be put together.
+  // The current line: a view into the buffer, or into builder_ when it had to be put together.
   std::string_view line_;
-  // A line put together, with room to copy into it in blocks.
-  std::unique_ptr<char[]> owned_;
-  std::size_t ownedSize_ = 0;
-  std::size_t skipped_ = 0;  // characters of the line being put together beyond the cut
-  AnsiStripper stripper_;
+  CaptureLineBuilder builder_;
 };
 
 }  // namespace nvq

@@ -1,32 +1,53 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
-#include "capture/capture_line_reader.h"
-#include "capture/course_text.h"
 #include "universe/sector_store.h"
 
-// The game displays that a session log is scanned for. Each starts on the reader's current line,
-// reads further lines itself and leaves the line it stopped at in the reader for the tests that
-// follow it.
+// The game displays that a session log is scanned for, one line of them at a time. The order
+// of their lines is followed by LogEvaluator.
 namespace nvq::detail {
 
 inline constexpr std::string_view kSectorMark = "Sector  :";
 inline constexpr std::string_view kCourseMark = "The shortest path";
+inline constexpr std::string_view kPortsMark = "Ports   :";
+inline constexpr std::string_view kWarpsMark = "Warps to ";
+inline constexpr std::string_view kTradeChoice = "Enter your choice [T] ? T";
+inline constexpr std::string_view kCommerceRule = " -----     ------  ------- -------- -------";
+// How many lines a sector display, or a trade report up to its commerce rule, may run.
+inline constexpr int kDisplayLookahead = 20;
+// The prompt is followed by six lines up to kTradeChoice.
+inline constexpr int kLinesToTradeChoice = 6;
+inline constexpr int kTradeProducts = 3;
 
 // The command prompt with the port command: begins with "Command", ends with "P".
 bool IsTradePrompt(std::string_view line);
 // The text between the last two square brackets; before the only one; empty without any.
 std::string_view PromptSectorText(std::string_view line);
 
-// "Sector  :" with its "Ports   :" and "Warps to " lines; leaves the line that ended it. True
-// when that line begins another sector display, which the caller then handles as a line of its
-// own: a display cut off before its warp list must not take the next one's lines.
-bool EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store);
-// The prompt, six lines up to "Enter your choice [T] ? T", the commerce table's rule and its
-// three rows; leaves the last line read.
-void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store);
-// "The shortest path" and the course lines after it; the line that ended the course is dropped.
-void EvaluateCourse(CaptureLineReader& reader, SectorStore& store, CourseText& course);
+// "Sector  : 12 in Area name.": the sector becomes explored and is filed under its area.
+// Returns the number, which may name no sector.
+long EvaluateSectorLine(std::string_view line, SectorStore& store);
+// "Ports   : Name, Class 3 (SBB)" of sector n.
+void EvaluatePortLine(std::string_view line, SectorStore& store, long n);
+// "Warps to Sector(s) :  2 - (3) - 45" of sector n.
+void EvaluateWarpList(std::string_view line, SectorStore& store, long n);
+
+// One row of the commerce table: Fuel Ore, Organics or Equipment.
+struct TradeRow {
+  std::int16_t amount = 0;  // negative when the port buys
+  std::uint8_t percent = 0;
+};
+TradeRow ReadTradeRow(std::string_view row);
+// The port of sector n trades as its three rows say.
+void StoreTradeReport(SectorStore& store, long n, const std::array<TradeRow, kTradeProducts>& rows);
+
+// A line that goes on with a course: hosts wrap a long course anywhere, so a continuation may
+// also begin with an unexplored sector in parentheses.
+inline bool ContinuesCourse(std::string_view line) {
+  return !line.empty() && ((line[0] >= '0' && line[0] <= '9') || line[0] == '>' || line[0] == '(');
+}
 
 }  // namespace nvq::detail

@@ -1,0 +1,117 @@
+#include "capture/log_evaluator.h"
+
+#include "capture/capture_scanning.h"
+
+namespace nvq {
+
+using detail::kCourseMark;
+using detail::kSectorMark;
+
+void LogEvaluator::Take(std::string_view line) {
+  switch (step_) {
+    case Step::kScan:
+      Scan(line);
+      return;
+    case Step::kSectorLines:
+      SectorLine(line);
+      return;
+    case Step::kTradeLines:
+      if (++lines_ < detail::kLinesToTradeChoice) return;
+      if (line == detail::kTradeChoice) {
+        step_ = Step::kTradeRule;
+        lines_ = 0;
+        return;
+      }
+      AfterTradeReport(line);
+      return;
+    case Step::kTradeRule:
+      if (line == detail::kCommerceRule) {
+        step_ = Step::kTradeRows;
+        lines_ = 0;
+        return;
+      }
+      if (++lines_ == detail::kDisplayLookahead) AfterTradeReport(line);
+      return;
+    case Step::kTradeRows:
+      rows_[static_cast<std::size_t>(lines_)] = detail::ReadTradeRow(line);
+      if (++lines_ < detail::kTradeProducts) return;
+      StoreTrade();
+      AfterTradeReport(line);
+      return;
+    case Step::kCourseFirst:
+      course_.Clear();
+      course_.Append(line);
+      step_ = Step::kCourseLines;
+      return;
+    case Step::kCourseLines:
+      if (detail::ContinuesCourse(line)) {
+        course_.Append(line);
+        return;
+      }
+      // The line that ended the course is dropped.
+      EvaluateCoursePath(course_, store_);
+      step_ = Step::kScan;
+      return;
+  }
+}
+
+void LogEvaluator::Finish() {
+  if (step_ == Step::kTradeRows) {
+    for (auto j = static_cast<std::size_t>(lines_); j < rows_.size(); ++j) rows_[j] = {};
+    StoreTrade();
+  } else if (step_ == Step::kCourseLines) {
+    EvaluateCoursePath(course_, store_);
+  }
+  step_ = Step::kScan;
+}
+
+void LogEvaluator::Scan(std::string_view line) {
+  // Most lines begin with none of the marks.
+  if (line.empty() || (line[0] != 'C' && line[0] != 'S' && line[0] != 'T')) return;
+  // The prompt holds square brackets, which the filter refuses, so it is tested before it.
+  if (!detail::IsTradePrompt(line)) {
+    const bool sector = line.starts_with(kSectorMark);
+    if (!(sector || line.starts_with(kCourseMark)) || !IsCaptureLine(line)) return;
+    if (sector) {
+      sector_ = detail::EvaluateSectorLine(line, store_);
+      step_ = Step::kSectorLines;
+      lines_ = 0;
+      return;
+    }
+  }
+  AfterSectorDisplay(line);
+}
+
+void LogEvaluator::SectorLine(std::string_view line) {
+  // A display cut off before its warp list must not take the next one's lines.
+  if (line.starts_with(kSectorMark)) {
+    step_ = Step::kScan;
+    Scan(line);
+    return;
+  }
+  if (line.starts_with(detail::kPortsMark)) detail::EvaluatePortLine(line, store_, sector_);
+  const bool warps = line.starts_with(detail::kWarpsMark);
+  if (++lines_ < detail::kDisplayLookahead && !warps && !line.empty()) return;
+  if (warps) detail::EvaluateWarpList(line, store_, sector_);
+  AfterSectorDisplay(line);
+}
+
+void LogEvaluator::AfterSectorDisplay(std::string_view line) {
+  if (detail::IsTradePrompt(line)) {
+    sector_ = FieldToInt(detail::PromptSectorText(line));
+    step_ = Step::kTradeLines;
+    lines_ = 0;
+    return;
+  }
+  AfterTradeReport(line);
+}
+
+void LogEvaluator::AfterTradeReport(std::string_view line) {
+  step_ = line.starts_with(kCourseMark) ? Step::kCourseFirst : Step::kScan;
+}
+
+void LogEvaluator::StoreTrade() {
+  detail::StoreTradeReport(store_, sector_, rows_);
+}
+
+}  // namespace nvq
