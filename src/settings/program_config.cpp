@@ -52,6 +52,10 @@ ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string&
       result.config.online.cimSequenceLine = static_cast<int>(node->source().begin.line);
     }
   }
+  if (result.ok) {
+    result.ok = ReadKey(table, "proxy", "listen", result.config.proxy.listen, sourceName,
+                        "a string", result.message);
+  }
   if (!result.ok) result.config = ProgramConfig{};
   return result;
 }

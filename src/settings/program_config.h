@@ -31,6 +31,10 @@ struct ProgramConfig {
     std::string cimSequence;
     int cimSequenceLine = 0;  // where it was written, for messages
   } online;
+  struct Proxy {
+    // "host:port" that the proxy for the player's own telnet client listens on; empty: no proxy.
+    std::string listen;
+  } proxy;
 };
 
 struct ProgramConfigResult {

@@ -1,0 +1,71 @@
+#include "online/client_line.h"
+
+#include <libtelnet.h>
+
+#include <array>
+
+namespace nvq {
+namespace {
+
+// {option, our side, the client's side}.
+constexpr std::array<telnet_telopt_t, 3> kOptions = {{
+    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {-1, 0, 0},
+}};
+
+}  // namespace
+
+ClientLine::ClientLine(LineSystem& system, int fd, std::string name)
+    : StreamLine(system, std::move(name)),
+      telnet_(telnet_init(kOptions.data(), &ClientLine::OnEvent, 0, this), &telnet_free) {
+  Opened(fd);
+  replies_.clear();
+  sent_ = &replies_;
+  telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_ECHO);
+  telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_SGA);
+  sent_ = nullptr;
+  QueueRaw(replies_);
+}
+
+ClientLine::~ClientLine() = default;
+
+void ClientLine::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
+  auto& line = *static_cast<ClientLine*>(self);
+  switch (event->type) {
+    case TELNET_EV_DATA:
+      if (line.data_ == nullptr) break;
+      for (std::size_t i = 0; i < event->data.size; ++i) {
+        const char ch = event->data.buffer[i];
+        // Enter comes as CR NUL or CR LF; the host gets CR LF as CR LF and a CR alone.
+        if (!(line.afterCr_ && ch == '\0')) *line.data_ += ch;
+        line.afterCr_ = ch == '\r';
+      }
+      break;
+    case TELNET_EV_SEND:
+      if (line.sent_ != nullptr) line.sent_->append(event->data.buffer, event->data.size);
+      break;
+    case TELNET_EV_ERROR:
+      line.Lost(std::string("Telnet protocol error: ") + event->error.msg);
+      break;
+    default:
+      break;
+  }
+}
+
+void ClientLine::Decode(std::string_view raw, std::string& received) {
+  replies_.clear();
+  data_ = &received;
+  sent_ = &replies_;
+  telnet_recv(telnet_.get(), raw.data(), raw.size());
+  data_ = sent_ = nullptr;
+  QueueRaw(replies_);
+}
+
+void ClientLine::Encode(std::string_view bytes, std::string& out) {
+  sent_ = &out;
+  telnet_send(telnet_.get(), bytes.data(), bytes.size());
+  sent_ = nullptr;
+}
+
+}  // namespace nvq

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/live_capture.h"
+#include "online/game_line.h"
+#include "online/session_log.h"
+#include "platform/file_system.h"
+#include "platform/listen_system.h"
+#include "platform/output_file.h"
+#include "universe/sector_store.h"
+
+namespace nvq {
+
+// "host:port" of a listener: an IPv4 address, or an IPv6 address in brackets. Empty for
+// anything else.
+struct ListenAddress {
+  std::string host;
+  int port = 0;
+};
+std::optional<ListenAddress> ParseListenAddress(std::string_view text);
+
+// Where the proxy keeps what the host sends: the session logs NVQL####.LOG of a directory and
+// the universe that the live capture stores into.
+struct ProxyStorage {
+  FileSystem& files;
+  OutputFiles& output;
+  std::string logDirectory;
+  SectorStore& store;
+};
+
+// The proxy between the player's own telnet client and the game host. One client at a time
+// (another one is told so in one line and closed); for each, a connection to the host is opened
+// and the bytes are relayed both ways, everything the host sends also going into a session log
+// and the live capture. An online job can borrow the host connection: the host's output still
+// reaches the client, while the client's keys are held back and dropped. Nothing here blocks.
+class TelnetProxy {
+ public:
+  using HostOpener = std::function<std::unique_ptr<GameLine>()>;
+
+  static constexpr const char* kBusyText = "[NVQ] another player's client is connected; bye\r\n";
+  static constexpr const char* kJobRunningText = "[NVQ] job running; keys are held\r\n";
+  static constexpr const char* kJobFinishedText = "[NVQ] job finished; keys are yours\r\n";
+
+  TelnetProxy(LineSystem& lines, ListenSystem& listen, ListenAddress address, HostOpener openHost,
+              ProxyStorage storage);
+  ~TelnetProxy();
+  TelnetProxy(const TelnetProxy&) = delete;
+  TelnetProxy& operator=(const TelnetProxy&) = delete;
+
+  // Binds exactly the address given; false with error set when that fails.
+  bool Listen(std::string& error);
+  // The port listened on (the system's choice for port 0).
+  int Port() const { return port_; }
+
+  // Accepts, relays and records what is waiting, without blocking.
+  void Pump();
+  // What to wait on before the next Pump.
+  std::vector<WatchedDescriptor> Watched() const;
+
+  bool ClientConnected() const { return client_ != nullptr; }
+  // "Proxy: client connected to HOST:PORT" or "Proxy: waiting on ADDRESS:PORT".
+  std::string Status() const;
+  // Ends the client's connection and the host's.
+  void Disconnect();
+  // Counts the clients that have left (to save after each).
+  int ClientsLeft() const { return clientsLeft_; }
+  // The path of the current client's session log; empty without one.
+  std::string LogPath() const;
+
+  // A line over the host connection for an online job, or null without a client. Its Close
+  // hands the keys back and leaves the connection open.
+  std::unique_ptr<GameLine> LendHostLine();
+  bool JobRunning() const { return jobRunning_; }
+
+ private:
+  class LentLine;
+  friend class LentLine;
+
+  void Accept();
+  void StartClient(int fd);
+  void EndClient(const std::string& why);
+  void HostBytes(std::string_view bytes);
+  void EndJob();
+
+  LineSystem& lines_;
+  ListenSystem& listen_;
+  ListenAddress address_;
+  HostOpener openHost_;
+  ProxyStorage storage_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::unique_ptr<GameLine> client_;
+  std::unique_ptr<GameLine> host_;
+  std::string hostAddress_;  // HOST:PORT
+  std::unique_ptr<SessionLog> log_;
+  std::unique_ptr<LiveCapture> capture_;
+  bool jobRunning_ = false;
+  int clientsLeft_ = 0;
+  std::string scratch_;
+};
+
+}  // namespace nvq
