@@ -18,6 +18,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   AddMapCommands(app, context);
   AddCaptureCommands(app, context);
   AddOnlineCommands(app, context);
+  AddProxyCommands(app, context);
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {

@@ -15,5 +15,6 @@ void AddTradeCommands(CLI::App& app, CliContext& context);
 void AddMapCommands(CLI::App& app, CliContext& context);
 void AddCaptureCommands(CLI::App& app, CliContext& context);
 void AddOnlineCommands(CLI::App& app, CliContext& context);
+void AddProxyCommands(CLI::App& app, CliContext& context);
 
 }  // namespace nvq

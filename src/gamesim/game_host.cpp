@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "gamesim/cim_report.h"
+#include "gamesim/player_commands.h"
 
 namespace nvq {
 namespace {
@@ -14,6 +15,7 @@ constexpr const char* kNoiseLines[] = {
     "Your scanners show nothing unusual.",
 };
 constexpr std::size_t kMaxNumberDigits = 5;
+constexpr std::size_t kMaxTextLength = 40;
 
 }  // namespace
 
@@ -47,6 +49,7 @@ GameHost::GameHost(const GameWorld& world, HostOptions options)
     host.PrintLine("");
     host.ShowPrompt(Prompt::kCommand);
   });
+  AddPlayerCommands(*this);
 }
 
 void GameHost::AddCommand(Prompt prompt, char key, std::string help, Action action) {
@@ -60,6 +63,22 @@ void GameHost::PrintLine(std::string_view text) {
 }
 
 void GameHost::Start() {
+  if (!options_.login) {
+    Greet();
+    return;
+  }
+  PrintLine("");
+  PrintLine("Welcome to the NVQ game simulator.");
+  PrintLine("");
+  AskText("Enter your name: ", false, [](GameHost& host, std::string /*name*/) {
+    host.AskText("Password: ", true, [](GameHost& h, std::string /*password*/) {
+      h.PrintLine("");
+      h.Greet();
+    });
+  });
+}
+
+void GameHost::Greet() {
   PrintLine("");
   PrintLine("NVQ game simulator: " + std::to_string(world_.sectorCount) + " sectors.");
   PrintLine("");
@@ -109,6 +128,35 @@ void GameHost::AskKey(std::string_view question, std::function<void(GameHost&, c
   mode_ = Mode::kKey;
 }
 
+void GameHost::AskText(std::string_view question, bool hidden,
+                       std::function<void(GameHost&, std::string)> then) {
+  Print(question);
+  text_.clear();
+  textHidden_ = hidden;
+  textThen_ = std::move(then);
+  mode_ = Mode::kText;
+}
+
+void GameHost::TakeTextKey(char key) {
+  if (key == '\r') {
+    PrintLine("");
+    mode_ = Mode::kPrompt;
+    auto then = std::move(textThen_);
+    then(*this, std::exchange(text_, std::string()));
+    return;
+  }
+  if ((key == '\b' || key == 0x7F) && !text_.empty()) {
+    text_.pop_back();
+    Print("\b \b");
+    return;
+  }
+  const auto byte = static_cast<unsigned char>(key);
+  if (byte >= 0x20 && byte < 0x7F && text_.size() < kMaxTextLength) {
+    text_ += key;
+    Print(textHidden_ ? std::string("*") : std::string(1, key));
+  }
+}
+
 void GameHost::Receive(std::string_view keys) {
   for (const char key : keys) {
     if (ended_) return;
@@ -125,6 +173,9 @@ void GameHost::TakeKey(char key) {
       break;
     case Mode::kNumber:
       TakeNumberKey(key);
+      break;
+    case Mode::kText:
+      TakeTextKey(key);
       break;
     case Mode::kKey: {
       if (key != '\r') Print(std::string(1, key));

@@ -18,6 +18,7 @@ struct HostOptions {
   bool noise = false;       // an unrelated line before every prompt
   CourseWrap wrap = CourseWrap::kBeforeSector;
   int shipSector = 1;
+  bool login = false;  // ask a name and a password before the first prompt
 };
 
 // One player's conversation with the simulated game, without any I/O: keystrokes go in, what
@@ -56,6 +57,9 @@ class GameHost {
   // out-of-range answer.
   void AskNumber(std::string_view question,
                  std::function<void(GameHost&, std::optional<int>)> then);
+  // Asks question and hands the line typed up to CR to then; hidden echoes each key as "*".
+  void AskText(std::string_view question, bool hidden,
+               std::function<void(GameHost&, std::string)> then);
   // Asks question and hands the next key to then.
   void AskKey(std::string_view question, std::function<void(GameHost&, char)> then);
   void End() { ended_ = true; }
@@ -66,7 +70,7 @@ class GameHost {
   void SetShipSector(int sector) { options_.shipSector = sector; }
 
  private:
-  enum class Mode { kPrompt, kNumber, kKey };
+  enum class Mode { kPrompt, kNumber, kKey, kText };
   struct Command {
     std::string help;
     Action action;
@@ -75,6 +79,8 @@ class GameHost {
   void TakeKey(char key);
   void TakePromptKey(char key);
   void TakeNumberKey(char key);
+  void TakeTextKey(char key);
+  void Greet();
   bool TakeCimByte(char key);
   void ShowHelp();
   void PlotCourse(int from, int to);
@@ -90,6 +96,9 @@ class GameHost {
   std::string number_;
   std::function<void(GameHost&, std::optional<int>)> numberThen_;
   std::function<void(GameHost&, char)> keyThen_;
+  std::function<void(GameHost&, std::string)> textThen_;
+  std::string text_;
+  bool textHidden_ = false;
   std::size_t cimMatched_ = 0;
   std::size_t noiseNext_ = 0;
   bool ended_ = false;

@@ -41,6 +41,7 @@ int RunGamesim(const std::vector<std::string>& arguments, std::ostream& out, std
   app.add_option("--cim-sequence", cimText, "The CIM sequence, plain letters and \\xNN escapes");
   app.add_option("--ship-sector", host.shipSector, "The sector the ship is in");
   app.add_flag("--once", server.once, "End when the first player leaves");
+  app.add_flag("--login", host.login, "Ask a name and a password before the command prompt");
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     app.parse(reversed);
