@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "cli/cli_context.h"
+#include "online/com_driver.h"
+#include "online/configured_line_opener.h"
+#include "online/online_session.h"
+#include "online/telnet_line.h"
+#include "online/telnet_proxy.h"
+#include "platform/clock.h"
+#include "platform/line_system.h"
+#include "platform/listen_system.h"
+#include "platform/output_file.h"
+#include "sim_host.h"
+#include "support/cli_run.h"
+#include "support/temp_dir.h"
+#include "universe/new_database.h"
+
+namespace nvq {
+namespace {
+
+using test::SimHost;
+using test::TempDir;
+
+constexpr int kSectors = 1000;
+constexpr int kMaxRounds = 5000;
+
+HostOptions LoginHost() {
+  HostOptions options;
+  options.login = true;
+  return options;
+}
+
+// Refuses every line: the jobs here only borrow the proxy's.
+class NoLineOpener final : public LineOpener {
+ public:
+  std::unique_ptr<GameLine> Open(const LineSettings& /*settings*/) override { return nullptr; }
+};
+
+// nvq-gamesim with a login, the proxy in front of it and the player's telnet client, all over
+// loopback; the test's thread runs the proxy and the client.
+struct ProxyRig {
+  ProxyRig()
+      : host(GenerateWorld(7, kSectors), LoginHost(), ServerOptions{}),
+        context(out, err, RealFileSystem()),
+        store(context.NewStore()) {
+    CreateNewDatabase(*store, kSectors / 1000 - 1, 0);
+    proxy = std::make_unique<TelnetProxy>(
+        RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},
+        [this] {
+          return ConfiguredLineOpener::OpenAddress(RealLineSystem(), host.Address(),
+                                                   LineSettings{});
+        },
+        ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), *store});
+    std::string error;
+    listening = proxy->Listen(error);
+  }
+
+  std::unique_ptr<TelnetLine> Connect() {
+    const int port = proxy->Port();
+    return std::make_unique<TelnetLine>(RealLineSystem(), "telnet://127.0.0.1", "127.0.0.1", port);
+  }
+
+  // Runs the proxy, the client and (when given) a session until done() or the bound of rounds;
+  // each round waits for a descriptor at most a little while.
+  template <typename Done>
+  bool Until(Done done, OnlineSession* session = nullptr) {
+    for (int round = 0; round < kMaxRounds; ++round) {
+      proxy->Pump();
+      if (session != nullptr) session->Pass();
+      if (client) client->Pump(seen, 1 << 16);
+      if (done()) return true;
+      std::vector<WatchedDescriptor> watched = proxy->Watched();
+      if (client) watched.push_back({client->Descriptor(), client->WantsWrite()});
+      if (session != nullptr) watched.push_back({session->WaitDescriptor(), false});
+      RealListenSystem().WaitAny(watched, std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  bool Seen(const std::string& text) {
+    return Until([&] { return seen.find(text) != std::string::npos; });
+  }
+  // Sends keys once the text has been seen since the last call.
+  bool Answer(const std::string& text, const std::string& keys) {
+    if (!Until([&] { return seen.find(text, mark) != std::string::npos; })) return false;
+    mark = seen.size();
+    client->Send(keys);
+    return true;
+  }
+
+  void LogIn() {
+    client = Connect();
+    ASSERT_TRUE(Answer("Enter your name: ", "Pilot\r\n"));
+    ASSERT_TRUE(Answer("Password: ", "secret\r\n"));
+    ASSERT_TRUE(Answer("Command [", "d"));
+    ASSERT_TRUE(Seen("Warps to Sector(s) :"));
+  }
+
+  // Moves to the first warp of the ship's sector 1 and docks there.
+  void Play() {
+    const int to = host.World().warps[1].front();
+    ASSERT_TRUE(Answer("(?=Help)? : ", "m"));
+    ASSERT_TRUE(Answer("Warp to Sector : ", std::to_string(to) + "\r"));
+    ASSERT_TRUE(Answer("Sector  : " + std::to_string(to) + " in", "p"));
+    ASSERT_TRUE(Answer("(?=Help)? : ", "c"));
+    ASSERT_TRUE(Answer("Computer command", "f"));
+    ASSERT_TRUE(Answer("starting sector ? ", "1\r"));
+    ASSERT_TRUE(Answer("destination sector? ", "900\r"));
+    ASSERT_TRUE(Answer("Computer command", "q"));
+    ASSERT_TRUE(Seen("<Computer deactivated>"));
+  }
+
+  std::string Database(const std::string& name) {
+    EXPECT_TRUE(context.Save(dir.File(name), *store)) << err.str();
+    return test::ReadFileBytes(dir.File(name));
+  }
+
+  SimHost host;
+  TempDir dir;
+  std::ostringstream out;
+  std::ostringstream err;
+  CliContext context;
+  std::unique_ptr<SectorStore> store;
+  std::unique_ptr<TelnetProxy> proxy;
+  bool listening = false;
+  std::unique_ptr<TelnetLine> client;
+  std::string seen;
+  std::size_t mark = 0;
+};
+
+// A player logs in through the proxy and plays; what the host showed is in the universe as the
+// log evaluation of the session log makes it, byte for byte. A second client is turned away.
+TEST(ProxyE2e, CapturesThePlayersSessionAsItsLogEvaluationDoes) {
+  ProxyRig rig;
+  ASSERT_TRUE(rig.listening);
+  EXPECT_EQ(rig.proxy->Status(),
+            "Proxy: waiting on 127.0.0.1:" + std::to_string(rig.proxy->Port()));
+  rig.LogIn();
+  EXPECT_EQ(rig.proxy->Status(), "Proxy: client connected to " + rig.host.Address().substr(9));
+
+  std::unique_ptr<TelnetLine> second = rig.Connect();
+  std::string refused;
+  ASSERT_TRUE(rig.Until([&] {
+    second->Pump(refused, 1 << 16);
+    return second->State() == LineState::kClosed;
+  }));
+  EXPECT_EQ(refused, TelnetProxy::kBusyText);
+
+  rig.Play();
+  const std::string log = rig.proxy->LogPath();
+  rig.client->Close();
+  ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
+  EXPECT_FALSE(rig.proxy->ClientConnected());
+
+  const int to = rig.host.World().warps[1].front();
+  rig.store->GetSector(to);
+  EXPECT_EQ(rig.store->CurSector.Explored, 1);
+  const std::string live = rig.Database("live.dtb");
+  const test::CliRun run = test::Cli({"evaluate-log", rig.dir.File("file.dtb"), log, "--strip-ansi",
+                                      "--sectors", std::to_string(kSectors), "--ports", "1000"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(live, test::ReadFileBytes(rig.dir.File("file.dtb")));
+}
+
+// A CIM update borrows the connection while the player watches; the keys typed meanwhile never
+// reach the host, and the player plays on afterwards.
+TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
+  ProxyRig rig;
+  ASSERT_TRUE(rig.listening);
+  rig.LogIn();
+  ASSERT_TRUE(rig.Answer("(?=Help)? : ", ""));
+
+  NoLineOpener opener;
+  ComDriver driver(opener);
+  std::unique_ptr<GameLine> lent = rig.proxy->LendHostLine();
+  ASSERT_NE(lent, nullptr);
+  EXPECT_EQ(rig.proxy->LendHostLine(), nullptr) << "one job at a time";
+  driver.ComAttach(std::move(lent));
+  std::mt19937 random(1);
+  OnlineProgramState program;
+  {
+    OnlineSession session(
+        OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(), random,
+                              rig.dir.File(""), std::string(kDefaultCimSequence)},
+        driver, std::nullopt, 1, MakeOnlineJob(1), program);
+    ASSERT_TRUE(
+        rig.Until([&] { return rig.seen.find("job running") != std::string::npos; }, &session));
+    rig.client->Send("zzz");
+    ASSERT_TRUE(rig.Until([&] { return session.JobFinished() || session.LineLost(); }, &session));
+    EXPECT_TRUE(session.JobFinished());
+  }
+  ASSERT_TRUE(rig.Seen(TelnetProxy::kJobFinishedText));
+  EXPECT_EQ(rig.seen.find("Invalid command"), std::string::npos) << "a held key reached the host";
+
+  rig.mark = rig.seen.size();
+  // The job may leave the game at the computer's prompt.
+  const bool atComputer =
+      rig.seen.rfind("Computer command [") + 1 > rig.seen.rfind("\nCommand [") + 1;
+  rig.client->Send(atComputer ? "q" : "\r");
+  rig.Play();
+  rig.client->Close();
+  ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
+  // The CIM report taught the explored sectors' warps.
+  for (int s = 1; s <= kSectors; ++s) {
+    if (!rig.host.World().explored[static_cast<std::size_t>(s)]) continue;
+    rig.store->GetSector(s);
+    EXPECT_EQ(rig.store->CurSector.Warps[0], rig.host.World().warps[static_cast<std::size_t>(s)][0])
+        << s;
+  }
+}
+
+// The client leaves in the middle of a job: the connection ends, and the job sees its line gone.
+TEST(ProxyE2e, AClientLeavingMidJobEndsTheConnection) {
+  ProxyRig rig;
+  ASSERT_TRUE(rig.listening);
+  rig.LogIn();
+  NoLineOpener opener;
+  ComDriver driver(opener);
+  driver.ComAttach(rig.proxy->LendHostLine());
+  std::mt19937 random(1);
+  OnlineProgramState program;
+  OnlineSession session(
+      OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(), random,
+                            rig.dir.File(""), std::string(kDefaultCimSequence)},
+      driver, std::nullopt, 1, MakeOnlineJob(1), program);
+  rig.client->Close();
+  rig.client.reset();
+  ASSERT_TRUE(rig.Until([&] { return session.LineLost(); }, &session));
+  EXPECT_FALSE(rig.proxy->ClientConnected());
+}
+
+// The host ends the game: the client is told and closed, the proxy waits for the next one.
+TEST(ProxyE2e, AHostThatClosesEndsTheClient) {
+  ProxyRig rig;
+  ASSERT_TRUE(rig.listening);
+  rig.LogIn();
+  ASSERT_TRUE(rig.Answer("(?=Help)? : ", "q"));
+  ASSERT_TRUE(rig.Until([&] { return rig.client->State() == LineState::kClosed; }));
+  EXPECT_NE(rig.seen.find("Goodbye."), std::string::npos);
+  EXPECT_NE(
+      rig.seen.find("[NVQ] " + rig.host.Address().substr(9) + ": " + StreamLine::kClosedByHost),
+      std::string::npos);
+  EXPECT_FALSE(rig.proxy->ClientConnected());
+}
+
+}  // namespace
+}  // namespace nvq
