@@ -28,6 +28,9 @@ inline constexpr ui::Command cmZeroTurnLinear = 160;
 inline constexpr ui::Command cmZeroTurnCentered = 161;
 inline constexpr ui::Command cmDeadEnd = 162;
 inline constexpr ui::Command cmUpdateViaCim = 163;
+// Ends the proxied connection of the player's telnet client; beyond the menus' and the online
+// dialog's numbers.
+inline constexpr ui::Command cmProxyDisconnect = 10200;
 inline constexpr ui::Command cmSetup = 170;
 inline constexpr ui::Command cmModem = 171;
 inline constexpr ui::Command cmSaveOptions = 172;

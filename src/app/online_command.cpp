@@ -22,10 +22,17 @@ void TUniverseApp::RunOnline(int onlineMode) {
   const std::string cimSequence =
       CimSequenceOf(Config(), ProgramDir() + kProgramConfigFileName, message)
           .value_or(std::string(kDefaultCimSequence));
+  // With a player's client on the proxy, the job runs on the proxy's connection to the host.
+  std::optional<LineSettings> settings = LineSettingsOf(modem_);
+  if (proxy_ != nullptr) {
+    if (std::unique_ptr<GameLine> lent = proxy_->LendHostLine()) {
+      comDriver_->ComAttach(std::move(lent));
+      settings.reset();
+    }
+  }
   OnlineSession session(OnlineSessionServices{Store(), Files(), services_.output, services_.clock,
                                               Random(), ProgramDir(), cimSequence},
-                        *comDriver_, LineSettingsOf(modem_), onlineMode, MakeOnlineJob(onlineMode),
-                        online_);
+                        *comDriver_, settings, onlineMode, MakeOnlineJob(onlineMode), online_);
   TOnlineDialog dialog(session);
   ExecView(dialog);
 }

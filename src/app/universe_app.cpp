@@ -65,7 +65,8 @@ std::unique_ptr<ui::MenuBar> TUniverseApp::InitMenuBar(ui::Rect bounds) {
                                            {CommandItem("Linear", cmZeroTurnLinear),
                                             CommandItem("Dead-end", cmDeadEnd),
                                             CommandItem("Centered", cmZeroTurnCentered)}),
-                               SeparatorItem(), CommandItem("~U~pdate via CIM", cmUpdateViaCim)}),
+                               SeparatorItem(), CommandItem("~U~pdate via CIM", cmUpdateViaCim),
+                               SeparatorItem(), CommandItem("~D~isconnect", cmProxyDisconnect)}),
       SubmenuItem("O~p~tions", {CommandItem("S~e~tup", cmSetup), CommandItem("Mo~d~em", cmModem),
                                 SeparatorItem(), CommandItem("~S~ave options", cmSaveOptions),
                                 CommandItem("~L~oad options", cmLoadOptions)}),
@@ -73,12 +74,14 @@ std::unique_ptr<ui::MenuBar> TUniverseApp::InitMenuBar(ui::Rect bounds) {
   return std::make_unique<ui::MenuBar>(bounds, std::move(menus));
 }
 
-std::unique_ptr<ui::StatusLine> TUniverseApp::InitStatusLine(ui::Rect bounds) {
+std::unique_ptr<ui::StatusLine> TUniverseApp::InitStatusLine(ui::Rect bounds,
+                                                             const std::string& proxyStatus) {
   std::vector<ui::StatusDef> defs = {
       {0,
        0xFFFF,
        {{"~Alt-X~ Exit", AltKey('x'), ui::cmQuit},
         {"| NVQ Version 0.93\xE1 - Check for new versions regularly!", 0, cmVersionInfo}}}};
+  if (!proxyStatus.empty()) defs[0].items.push_back({"| " + proxyStatus, 0, 0});
   return std::make_unique<ui::StatusLine>(bounds, std::move(defs));
 }
 
@@ -89,6 +92,7 @@ void TUniverseApp::HandleEvent(ui::Event& event) {
 
 void TUniverseApp::Idle() {
   ui::Application::Idle();
+  PumpProxy();
 }
 
 bool TUniverseApp::Dispatch(ui::Command command) {
@@ -119,6 +123,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered},
       {cmDeadEnd, &TUniverseApp::DeadEnd},
       {cmUpdateViaCim, &TUniverseApp::UpdateViaCim},
+      {cmProxyDisconnect, &TUniverseApp::ProxyDisconnect},
       {cmSetup, &TUniverseApp::Setup},
       {cmModem, &TUniverseApp::Modem},
       {cmSaveOptions, &TUniverseApp::SaveOptionsCommand},

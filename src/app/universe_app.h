@@ -8,6 +8,7 @@
 #include "navigation/tunnel_table.h"
 #include "online/com_driver.h"
 #include "online/online_session.h"
+#include "online/telnet_proxy.h"
 #include "settings/options.h"
 #include "ui/application.h"
 #include "ui/menu_bar.h"
@@ -24,7 +25,9 @@ class TUniverseApp : public ui::Application {
   ~TUniverseApp() override;
 
   static std::unique_ptr<ui::MenuBar> InitMenuBar(ui::Rect bounds);
-  static std::unique_ptr<ui::StatusLine> InitStatusLine(ui::Rect bounds);
+  // proxyStatus, when not empty, stands at the end of the line.
+  static std::unique_ptr<ui::StatusLine> InitStatusLine(ui::Rect bounds,
+                                                        const std::string& proxyStatus = {});
 
   void HandleEvent(ui::Event& event) override;
   void Idle() override;
@@ -72,6 +75,9 @@ class TUniverseApp : public ui::Application {
   void LoadOptionsCommand();
   // Runs the online session window with one of the kOnline... jobs.
   void RunOnline(int onlineMode);
+  // The proxy of [proxy] listen: opened on the first idle, then pumped on every one.
+  void PumpProxy();
+  void ProxyDisconnect();
 
   AppServices services_;
   Options options_;
@@ -82,6 +88,11 @@ class TUniverseApp : public ui::Application {
   std::unique_ptr<LineOpener> lineOpener_;
   std::unique_ptr<ComDriver> comDriver_;
   OnlineProgramState online_;
+  std::unique_ptr<TelnetProxy> proxy_;
+  bool proxyTried_ = false;
+  std::string proxyStatus_;  // why there is no proxy
+  std::string shownProxyStatus_;
+  std::vector<std::unique_ptr<ui::DescriptorWatch>> proxyWatches_;
 };
 
 }  // namespace nvq

@@ -74,6 +74,8 @@ TEST(UniverseAppMenus, TheTreeHasEveryItemWithItsShortcutAndCommand) {
       "    Centered |  |  | 161",
       "  ---",
       "  ~U~pdate via CIM |  |  | 163",
+      "  ---",
+      "  ~D~isconnect |  |  | 10200",
       "O~p~tions |  |  | 0",
       "  S~e~tup |  |  | 170",
       "  Mo~d~em |  |  | 171",
@@ -140,7 +142,7 @@ TEST(UniverseAppMenus, AltLettersAndF10OpenThePullDownsOnTheScreen) {
       {"Alt+M", 16, {"Set sectors F6", "Display Sector Alt-D"}},
       {"Alt+S", 24, {"Tunnels", "Show fighters", "---", "Map F5"}},
       {"Alt+C", 34, {"Paired Ports... F8", "Next Port... F7"}},
-      {"Alt+O", 46, {"Zero-turn mapping \x10", "---", "Update via CIM"}},
+      {"Alt+O", 46, {"Zero-turn mapping \x10", "---", "Update via CIM", "---", "Disconnect"}},
       {"Alt+P", 54, {"Setup", "Modem", "---", "Save options", "Load options"}},
   };
   for (const Case& c : cases) {

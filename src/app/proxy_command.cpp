@@ -1,0 +1,49 @@
+#include <memory>
+#include <string>
+
+#include "app/universe_app.h"
+#include "online/configured_line_opener.h"
+
+namespace nvq {
+
+void TUniverseApp::PumpProxy() {
+  if (!proxyTried_) {
+    proxyTried_ = true;
+    const std::string& listen = Config().proxy.listen;
+    if (listen.empty()) return;
+    const std::optional<ListenAddress> address = ParseListenAddress(listen);
+    std::string error = "not HOST:PORT with a numeric host: " + listen;
+    if (address) {
+      if (lineOpener_ == nullptr) {
+        lineOpener_ =
+            std::make_unique<ConfiguredLineOpener>(services_.lineSystem, Config().lines.com);
+      }
+      proxy_ = std::make_unique<TelnetProxy>(
+          services_.lineSystem, services_.listenSystem, *address,
+          [this] { return lineOpener_->Open(LineSettingsOf(modem_)); },
+          ProxyStorage{Files(), services_.output, ProgramDir(), Store()});
+      if (!proxy_->Listen(error)) proxy_.reset();
+    }
+    if (!proxy_) proxyStatus_ = "Proxy: " + error;
+  }
+  if (proxy_) {
+    proxy_->Pump();
+    proxyWatches_.clear();
+    for (const WatchedDescriptor& watched : proxy_->Watched()) {
+      if (watched.fd >= 0) proxyWatches_.push_back(WatchDescriptor(watched.fd));
+    }
+  }
+  const std::string status = proxy_ ? proxy_->Status() : proxyStatus_;
+  if (status == shownProxyStatus_) return;
+  shownProxyStatus_ = status;
+  const ui::Rect screen = Extent();
+  SetStatusLine(InitStatusLine({screen.x1, screen.y2 - 1, screen.x2, screen.y2}, status));
+  // Open windows show what the live capture stored when they are drawn next.
+  MarkDirty();
+}
+
+void TUniverseApp::ProxyDisconnect() {
+  if (proxy_) proxy_->Disconnect();
+}
+
+}  // namespace nvq
