@@ -152,7 +152,11 @@ class PosixFileSystem final : public FileSystem {
       const std::string lockPath = exists ? path : ParentDirectory(path);
       const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) {
-        if (errno == ENOENT) continue;
+        if (exists && errno == ENOENT) continue;  // replaced meanwhile
+        // No directory: no program can be writing the file, and saving it will fail.
+        if (!exists && (errno == ENOENT || errno == ENOTDIR)) {
+          return LockAttempt{LockStatus::kLocked, std::make_unique<FileLock>(), {}};
+        }
         return Failed();
       }
       auto lock = std::make_unique<FdLock>(fd);
