@@ -47,9 +47,7 @@ void SaveDatabase(const DatabaseContext& context, bool useRemembered) {
     return;
   }
   if (ChangedOnDisk(context.fs, context.store, name) &&
-      ui::MessageBox(context.app,
-                     BaseName(name) +
-                         " has been changed by another program since it was opened. Save over it?",
+      ui::MessageBox(context.app, BaseName(name) + " was changed by another program. Save over it?",
                      ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo) != ui::cmYes) {
     return;
   }
