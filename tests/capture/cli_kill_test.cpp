@@ -10,8 +10,8 @@
 #include <random>
 #include <thread>
 
-#include "bench/capture/session_generator.h"
 #include "platform/file_system.h"
+#include "support/session_generator.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
