@@ -5,7 +5,7 @@
 #include <string>
 
 #include "capture/cim_evaluation.h"
-#include "capture/memory_file_system.h"
+#include "support/memory_file_system.h"
 #include "online/cim_sequence.h"
 #include "support/universe_fixture.h"
 
