@@ -5,8 +5,8 @@
 #include <string>
 
 #include "capture/cim_evaluation.h"
-#include "support/memory_file_system.h"
 #include "online/cim_sequence.h"
+#include "support/memory_file_system.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {
