@@ -30,9 +30,10 @@ class CaptureLineReader {
     return EofAfterBuffer();
   }
   // Reads the next line; an empty line once the end has been reached. A line that a read error
-  // broke off is given as an empty line. The text stays valid until the next call of any other
-  // member but Line(): Eof() may refill the buffer, and moves the current line when it does, so
-  // a caller that asks for the end takes the text again from Line().
+  // broke off is given as an empty line. The text stays valid until the next call of ReadLine,
+  // Eof, TakeLines, SkipLines, SkipLinesWithout or Rewind. Eof() may refill the buffer and moves
+  // the current line when it does, so a caller that asks for the end takes the text again from
+  // Line().
   std::string_view ReadLine() {
     if (!stripAnsi_ && begin_ < end_ && !readError_) {
       // The usual case: the whole line lies in the buffer and ends with LF or CR LF.
