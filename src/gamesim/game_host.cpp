@@ -147,9 +147,9 @@ bool GameHost::TakeCimByte(char key) {
     }
     return true;
   }
-  const bool wasMatching = cimMatched_ > 0;
+  // A byte that breaks the sequence drops what was matched and counts as a key of its own.
   cimMatched_ = key == sequence[0] ? 1 : 0;
-  return wasMatching || cimMatched_ > 0;
+  return cimMatched_ > 0;
 }
 
 void GameHost::TakePromptKey(char key) {

@@ -119,6 +119,10 @@ GameWorld GenerateWorld(std::uint64_t seed, int sectorCount) {
 std::optional<GameWorld> LoadWorld(FileSystem& fs, const std::string& path, std::string& error) {
   EmsPageService ems(true, 64);
   SectorStore store(ems);
+  if (!store.StoreInit()) {
+    error = "not enough memory for the universe";
+    return std::nullopt;
+  }
   const DatabaseResult result = LoadDatabase(fs, path, store);
   if (!result.ok()) {
     error = result.status == DatabaseStatus::kCannotOpen ? "cannot open " + path

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/operation_feedback.h"
 #include "capture/cim_evaluation.h"
 #include "online/dialogue_primitives.h"
-#include "universe/operation_feedback.h"
 
 namespace nvq {
 namespace {

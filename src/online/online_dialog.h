@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "base/view_bounds.h"
 #include "ui/commands.h"
-#include "universe/view_bounds.h"
 
 namespace nvq {
 

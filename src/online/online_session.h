@@ -59,8 +59,8 @@ class OnlineJobContext {
   // A dead end was confirmed for sector; shows "Dead end N confirmed" and writes deadends.txt.
   virtual void ReportDeadEnd(std::uint16_t sector) = 0;
 
-  // The job's state (Part names kept): Step 0 at start, 9999 finished; SubBase 20000 = no
-  // dialogue sequence running.
+  // The job's state: Step 0 at start, 9999 finished; SubBase 20000 = no dialogue sequence
+  // running.
   static constexpr std::uint16_t kStepFinished = 9999;
   static constexpr std::uint16_t kNoSubBase = 20000;
   std::uint16_t OnlineMode = 0;

@@ -142,6 +142,24 @@ TEST(OnlineDialogView, PassesRunBackToBackAndTheWaitWakesOnTheLine) {
   ::close(pipeFds[1]);
 }
 
+TEST(OnlineDialogView, PauseTakesEffectInTheMiddleOfAFastStream) {
+  SessionFixture f;
+  OnlineSession& s = f.Open();
+  for (int n = 1; n <= 1000; ++n) f.Line().Host("line " + std::to_string(n) + "\n");
+  TOnlineDialog d(s);
+  HeadlessApp h;
+  h.term.Idle(5);
+  h.term.Key('p');
+  h.term.Idle(5);
+  h.term.Then([&] {
+    EXPECT_FALSE(s.Running());
+    EXPECT_LT(s.LinesReceived(), 10) << "the key was taken between two passes";
+    EXPECT_EQ(TextAt(h, 13, 2, 11), "P A U S E D") << h.Screen();
+  });
+  h.term.Key(ui::kKeyEsc);
+  EXPECT_EQ(h.app.ExecView(d), ui::cmCancel);
+}
+
 TEST(OnlineDialogView, CancelEndsTheSessionWhileTheLineConnects) {
   SessionFixture f;
   f.Line().state = LineState::kConnecting;

@@ -225,7 +225,7 @@ TEST(OnlineSessionPause, StopsReadingAndTheJobAndStartRestoresTheStatus) {
   f.Line().Host("reply\n");
   EXPECT_FALSE(s.Pass().ran);
   EXPECT_TRUE(f.job->seen.empty());
-  EXPECT_EQ(f.Line().incoming, "reply\n") << "nothing was read while paused";
+  EXPECT_EQ(f.Line().Unread(), "reply\n") << "nothing was read while paused";
   s.Start();
   EXPECT_EQ(s.StatusText(), "Waiting for reply...");
   s.Start();

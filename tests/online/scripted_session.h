@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "capture/memory_file_system.h"
 #include "online/online_session.h"
 #include "platform/output_file.h"
+#include "support/memory_file_system.h"
 #include "support/seeded_random.h"
 #include "support/universe_fixture.h"
 

@@ -16,14 +16,17 @@ struct ScriptedLineState {
   std::string reason;
   std::string name = "telnet://127.0.0.1:2002";
   int descriptor = -1;
-  std::string incoming;  // what the host has sent and the session has not taken yet
-  std::string sent;      // everything the session typed
+  std::string incoming;  // what the host has sent; the session has taken the first `taken`
+  std::size_t taken = 0;
+  std::string sent;  // everything the session typed
   int pumps = 0;
   int closes = 0;
   std::vector<LineSettings> opened;
 
   // The host sends bytes.
   void Host(std::string_view bytes) { incoming.append(bytes); }
+  // What the session has not taken yet.
+  std::string Unread() const { return incoming.substr(taken); }
   // The host hangs up after what it sent.
   void HangUp(std::string why = "Connection closed by the host") {
     state = LineState::kClosed;
@@ -43,9 +46,13 @@ class ScriptedLine final : public GameLine {
   bool WantsWrite() const override { return false; }
   void Pump(std::string& received, std::size_t maxBytes) override {
     ++s_->pumps;
-    const std::size_t n = std::min(maxBytes, s_->incoming.size());
-    received.append(s_->incoming, 0, n);
-    s_->incoming.erase(0, n);
+    const std::size_t n = std::min(maxBytes, s_->incoming.size() - s_->taken);
+    received.append(s_->incoming, s_->taken, n);
+    s_->taken += n;
+    if (s_->taken == s_->incoming.size()) {
+      s_->incoming.clear();
+      s_->taken = 0;
+    }
   }
   void Send(std::string_view bytes) override {
     if (s_->state == LineState::kOpen) s_->sent.append(bytes);
