@@ -84,10 +84,13 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     context.Fail(programDir, "not a writable directory");
     return;
   }
+  // No other program changes the database while the job runs.
+  const auto lock = context.LockForChange(args.database);
+  if (!lock) return;
   std::unique_ptr<SectorStore> store = OpenOrCreate(context, args);
   if (!store) return;
 
-  Clock& clock = RealClock();
+  Clock& clock = context.clock;
   std::mt19937 random(
       static_cast<std::mt19937::result_type>(clock.WallNow().time_since_epoch().count()));
   AddressLineOpener opener(args.line);
