@@ -405,5 +405,32 @@ TEST(OnlineEndToEnd, ARefusedLineAndTheTimeLimitHaveTheirExitCodes) {
   player.Reload();  // saved, and it loads
 }
 
+TEST(OnlineEndToEnd, BadArgumentsAreRefusedBeforeTheDatabaseOrTheLineIsTouched) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> more;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a malformed CIM sequence", {"--cim-sequence", "\\x4"}, "--cim-sequence: "},
+      {"a log directory that does not exist",
+       {"--log-dir", "/nonexistent/nvq"},
+       "not a writable directory"},
+      {"a job that does not exist", {"--job", "spiral"}, "--job"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player player;
+    std::vector<std::string> args = {"online", player.db, "--line", "tcp://127.0.0.1:1",
+                                     "--job",  "cim"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(RealFileSystem().FileSize(player.db).has_value()) << "no database was created";
+  }
+}
+
 }  // namespace
 }  // namespace nvq::test
