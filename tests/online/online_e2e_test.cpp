@@ -421,8 +421,8 @@ TEST(OnlineEndToEnd, BadArgumentsAreRefusedBeforeTheDatabaseOrTheLineIsTouched) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player player;
-    std::vector<std::string> args = {"online", player.db, "--line", "tcp://127.0.0.1:1",
-                                     "--job",  "cim"};
+    std::vector<std::string> args = {"online", player.db, "--line", "tcp://127.0.0.1:1"};
+    if (c.more.front() != "--job") args.insert(args.end(), {"--job", "cim"});
     args.insert(args.end(), c.more.begin(), c.more.end());
     const CliRun run = Cli(args);
     EXPECT_EQ(run.code, 1);
