@@ -63,6 +63,7 @@ class GameHost {
   const GameWorld& World() const { return world_; }
   const HostOptions& Options() const { return options_; }
   int ShipSector() const { return options_.shipSector; }
+  void SetShipSector(int sector) { options_.shipSector = sector; }
 
  private:
   enum class Mode { kPrompt, kNumber, kKey };

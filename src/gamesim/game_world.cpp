@@ -113,6 +113,7 @@ GameWorld GenerateWorld(std::uint64_t seed, int sectorCount) {
     if (random.Percent(40)) world.ports[s] = RandomPort(random);
     world.explored[s] = random.Percent(25);
   }
+  world.explored[1] = true;  // the ship starts there
   return world;
 }
 

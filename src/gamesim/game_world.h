@@ -35,7 +35,7 @@ struct GameWorld {
 
 // A connected universe of sectorCount sectors (1..5000) with mostly two-way warps, some one-way
 // warps and dead ends, ports in about two sectors of five and a quarter of the sectors
-// explored. The same seed always gives the same universe.
+// explored (sector 1, where the ship starts, always). The same seed always gives the same universe.
 GameWorld GenerateWorld(std::uint64_t seed, int sectorCount);
 
 // The universe of a database file: its warps, ports and explored sectors. Empty with error set

@@ -132,6 +132,7 @@ void HostServer::Accept() {
     telnet_negotiate(player->telnet, TELNET_DO, TELNET_TELOPT_NAWS);
     telnet_negotiate(player->telnet, TELNET_DO, TELNET_TELOPT_TTYPE);
   }
+  if (configure_) configure_(player->host);
   player->host.Start();
   Answer(*player);
   players_.push_back(std::move(player));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ class HostServer {
   HostServer(const HostServer&) = delete;
   HostServer& operator=(const HostServer&) = delete;
 
+  // Called with every new player's GameHost before its greeting, to add commands to it.
+  void OnNewPlayer(std::function<void(GameHost&)> configure) { configure_ = std::move(configure); }
   // Binds and listens; false with error set when that fails.
   bool Listen(std::string& error);
   int Port() const { return port_; }
@@ -51,6 +54,7 @@ class HostServer {
   struct Transcript;
   std::unique_ptr<Transcript> transcript_;
   bool anyoneLeft_ = false;
+  std::function<void(GameHost&)> configure_;
 };
 
 }  // namespace nvq

@@ -31,6 +31,13 @@ void TcpLine::Pump(std::string& received, std::size_t maxBytes) {
   StreamLine::Pump(received, maxBytes);
 }
 
+void TcpLine::Close() {
+  lookup_.reset();
+  if (connectingFd_ >= 0) System().CloseDescriptor(connectingFd_);
+  connectingFd_ = -1;
+  StreamLine::Close();
+}
+
 void TcpLine::ContinueConnect() {
   if (lookup_ != nullptr) {
     if (!lookup_->Done()) return;

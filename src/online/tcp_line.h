@@ -19,6 +19,8 @@ class TcpLine : public StreamLine {
   int Descriptor() const override;
   bool WantsWrite() const override;
   void Pump(std::string& received, std::size_t maxBytes) override;
+  // Also gives up a look-up or a connect under way, so Cancel works while connecting.
+  void Close() override;
 
  protected:
   // The connection is made; a subclass may begin its protocol here.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <regex>
 
 #include "gamesim/course_display.h"
 #include "support/temp_dir.h"
@@ -81,10 +80,14 @@ TEST(GameWorldTest, ShortestPathsAreShortestAndFollowWarps) {
 // The sector numbers of a course joined from its screen lines, as the program reads them.
 std::vector<std::uint16_t> NumbersOf(const std::string& joined) {
   std::vector<std::uint16_t> numbers;
-  const std::regex number("[0-9]+");
-  for (auto it = std::sregex_iterator(joined.begin(), joined.end(), number);
-       it != std::sregex_iterator(); ++it) {
-    numbers.push_back(static_cast<std::uint16_t>(std::stoi(it->str())));
+  std::string digits;
+  for (const char ch : joined + " ") {
+    if (ch >= '0' && ch <= '9') {
+      digits += ch;
+    } else if (!digits.empty()) {
+      numbers.push_back(static_cast<std::uint16_t>(std::stoi(digits)));
+      digits.clear();
+    }
   }
   return numbers;
 }
