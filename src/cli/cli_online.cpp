@@ -15,6 +15,7 @@
 #include "platform/descriptor_wait.h"
 #include "platform/line_system.h"
 #include "platform/output_file.h"
+#include "settings/options.h"
 #include "universe/new_database.h"
 
 namespace nvq {
@@ -84,12 +85,20 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     context.Fail(programDir, "not a writable directory");
     return;
   }
+  // No other program changes the database while the job runs.
+  const auto lock = context.LockForChange(args.database);
+  if (!lock) return;
   std::unique_ptr<SectorStore> store = OpenOrCreate(context, args);
   if (!store) return;
 
-  Clock& clock = RealClock();
+  Clock& clock = context.clock;
   std::mt19937 random(
       static_cast<std::mt19937::result_type>(clock.WallNow().time_since_epoch().count()));
+  // A serial device runs at the speed, parity, data and stop bits of the Modem options of the
+  // options file in the directory, or at their defaults.
+  Options options;
+  ModemOptions modem;
+  LoadOptionsFile(context.fs, programDir + kOptionsFileName, options, modem);
   AddressLineOpener opener(args.line);
   ComDriver driver(opener);
   OnlineProgramState program;
@@ -99,7 +108,7 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   {
     OnlineSession session(OnlineSessionServices{*store, context.fs, RealOutputFiles(), clock,
                                                 random, programDir, cimSequence},
-                          driver, LineSettings{}, mode, MakeOnlineJob(mode), program);
+                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode), program);
     bool shown = false;
     session.SetListener(OnlineSessionListener{
         [&](const std::string& status) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <regex>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,11 +44,17 @@ inline GameWorld StrideRing(int sectors, int stride) {
 
 // The (from, to) of every course display in what the host sent, in order.
 inline std::vector<std::pair<int, int>> CoursesShown(const std::string& transcript) {
-  static const std::regex heading(R"(from sector (\d+) to sector (\d+) is:)");
+  constexpr std::string_view kFrom = "from sector ";
+  constexpr std::string_view kTo = " to sector ";
   std::vector<std::pair<int, int>> courses;
-  for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), heading);
-       it != std::sregex_iterator(); ++it) {
-    courses.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  for (std::size_t at = transcript.find(kFrom); at != std::string::npos;
+       at = transcript.find(kFrom, at + 1)) {
+    const std::size_t to = transcript.find(kTo, at);
+    const std::size_t end = transcript.find(" is:", at);
+    const std::size_t lineEnd = transcript.find('\n', at);
+    if (to == std::string::npos || end == std::string::npos || end > lineEnd) continue;
+    courses.emplace_back(std::atoi(transcript.c_str() + at + kFrom.size()),
+                         std::atoi(transcript.c_str() + to + kTo.size()));
   }
   return courses;
 }

@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -8,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "gamesim/game_host.h"
 #include "online/configured_line_opener.h"
 #include "online/headless_session.h"
 #include "online/loopback_server.h"
@@ -17,6 +24,7 @@
 #include "platform/descriptor_wait.h"
 #include "platform/line_system.h"
 #include "platform/output_file.h"
+#include "settings/options.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 
@@ -403,6 +411,86 @@ TEST(OnlineEndToEnd, ARefusedLineAndTheTimeLimitHaveTheirExitCodes) {
   host.Finish();
   EXPECT_EQ(limited.code, 4) << limited.err;
   player.Reload();  // saved, and it loads
+}
+
+TEST(OnlineEndToEnd, BadArgumentsAreRefusedBeforeTheDatabaseOrTheLineIsTouched) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> more;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a malformed CIM sequence", {"--cim-sequence", "\\x4"}, "--cim-sequence: "},
+      {"a log directory that does not exist",
+       {"--log-dir", "/nonexistent/nvq"},
+       "not a writable directory"},
+      {"a job that does not exist", {"--job", "spiral"}, "--job"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player player;
+    std::vector<std::string> args = {"online", player.db, "--line", "tcp://127.0.0.1:1"};
+    if (c.more.front() != "--job") args.insert(args.end(), {"--job", "cim"});
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(RealFileSystem().FileSize(player.db).has_value()) << "no database was created";
+  }
+}
+
+// The simulated game on the far side of a pseudo terminal stands in for a modem on a serial port.
+TEST(OnlineEndToEnd, CimUpdateOverASerialDeviceWithTheModemOptions) {
+  Player player;
+  Options options;
+  ModemOptions modem;
+  modem.Speed = 6;     // 19200 bit/s
+  modem.Parity = 4;    // none
+  modem.DataBits = 1;  // 8: the CIM sequence has bytes above 127
+  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), player.dir.File(kOptionsFileName), options, modem),
+            OptionsFileStatus::kOk);
+  int far = -1;
+  int near = -1;
+  char name[128] = {};
+  if (::openpty(&far, &near, name, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo terminal";
+  // Raw from the start: a terminal in its usual mode would echo the game's greeting back to it
+  // before the job has opened the device.
+  termios raw{};
+  ::tcgetattr(near, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(near, TCSANOW, &raw);
+  const GameWorld world = GenerateWorld(9, kSectors);
+  HostOptions hostOptions;
+  hostOptions.cimSequence = std::string(kDefaultCimSequence);
+  GameHost game(world, hostOptions);
+  std::atomic<bool> done = false;
+  std::string sentByHost;
+  std::thread modemSide([&] {
+    game.Start();
+    for (int round = 0; round < 2000 && !done; ++round) {
+      const std::string out = game.TakeOutput();
+      if (!out.empty()) {
+        sentByHost += out;
+        [[maybe_unused]] const ssize_t n = ::write(far, out.data(), out.size());
+      }
+      pollfd entry{far, POLLIN, 0};
+      if (::poll(&entry, 1, 10) == 1) {
+        char keys[256];
+        const ssize_t n = ::read(far, keys, sizeof keys);
+        if (n > 0) game.Receive(std::string_view(keys, static_cast<std::size_t>(n)));
+      }
+    }
+  });
+  const CliRun run = player.Online(name, "cim", {"--max-seconds", "20"});
+  done = true;
+  modemSide.join();
+  ::close(near);
+  ::close(far);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(OutputLines(run.out).back(), "CIM successfully terminated");
+  ExpectCimReport(player.Reload(), world);
+  ExpectLogOfTranscript(player.Log(), sentByHost);
 }
 
 }  // namespace
