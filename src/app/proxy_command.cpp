@@ -22,7 +22,10 @@ void TUniverseApp::PumpProxy() {
           services_.lineSystem, services_.listenSystem, *address,
           [this] { return lineOpener_->Open(LineSettingsOf(modem_)); },
           ProxyStorage{Files(), services_.output, ProgramDir(), Store()});
-      if (!proxy_->Listen(error)) proxy_.reset();
+      if (!proxy_->Listen(error)) {
+        error = "cannot listen on " + listen + ": " + error;
+        proxy_.reset();
+      }
     }
     if (!proxy_) proxyStatus_ = "Proxy: " + error;
   }

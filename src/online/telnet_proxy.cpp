@@ -106,9 +106,8 @@ TelnetProxy::~TelnetProxy() {
 bool TelnetProxy::Listen(std::string& error) {
   const SysResult result = listen_.Listen(address_.host, address_.port);
   if (!result.ok()) {
-    error = "cannot listen on " + address_.host + ":" + std::to_string(address_.port) + ": " +
-            (result.error == EINVAL ? std::string("not a numeric address")
-                                    : std::string(std::strerror(result.error)));
+    error = result.error == EINVAL ? std::string("not a numeric address")
+                                   : std::string(std::strerror(result.error));
     return false;
   }
   listener_ = static_cast<int>(result.value);

@@ -51,7 +51,7 @@ class TelnetProxy {
   TelnetProxy(const TelnetProxy&) = delete;
   TelnetProxy& operator=(const TelnetProxy&) = delete;
 
-  // Binds exactly the address given; false with error set when that fails.
+  // Binds exactly the address given; false with error set to why when that fails.
   bool Listen(std::string& error);
   // The port listened on (the system's choice for port 0).
   int Port() const { return port_; }

@@ -109,6 +109,13 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_EQ(ParseProgramConfig("[lines]\ncom4 = 4\n", "nvq.toml").message,
             "nvq.toml:2: lines.com4 must be a string");
 
+  EXPECT_EQ(empty.config.proxy.listen, "") << "no proxy unless asked for";
+  EXPECT_EQ(
+      ParseProgramConfig("[proxy]\nlisten = \"127.0.0.1:2300\"\n", "nvq.toml").config.proxy.listen,
+      "127.0.0.1:2300");
+  EXPECT_EQ(ParseProgramConfig("[proxy]\nlisten = 2300\n", "nvq.toml").message,
+            "nvq.toml:2: proxy.listen must be a string");
+
   ProgramConfigResult set = ParseProgramConfig(
       "[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n", "nvq.toml");
   ASSERT_TRUE(set.ok) << set.message;
