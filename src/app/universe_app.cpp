@@ -81,7 +81,7 @@ std::unique_ptr<ui::StatusLine> TUniverseApp::InitStatusLine(ui::Rect bounds,
        0xFFFF,
        {{"~Alt-X~ Exit", AltKey('x'), ui::cmQuit},
         {"| NVQ Version 0.93\xE1 - Check for new versions regularly!", 0, cmVersionInfo}}}};
-  if (!proxyStatus.empty()) defs[0].items.push_back({"| " + proxyStatus, 0, 0});
+  if (!proxyStatus.empty()) defs[0].items.back() = {"| " + proxyStatus, 0, 0};
   return std::make_unique<ui::StatusLine>(bounds, std::move(defs));
 }
 

@@ -25,7 +25,8 @@ class TUniverseApp : public ui::Application {
   ~TUniverseApp() override;
 
   static std::unique_ptr<ui::MenuBar> InitMenuBar(ui::Rect bounds);
-  // proxyStatus, when not empty, stands at the end of the line.
+  // proxyStatus, when not empty, stands in the place of the version notice, which leaves it no
+  // room on 80 columns.
   static std::unique_ptr<ui::StatusLine> InitStatusLine(ui::Rect bounds,
                                                         const std::string& proxyStatus = {});
 
@@ -44,6 +45,8 @@ class TUniverseApp : public ui::Application {
   Options& GetOptions() { return options_; }
   const ProgramConfig& Config() const { return services_.config; }
   ModemOptions& GetModemOptions() { return modem_; }
+  // The proxy of [proxy] listen once it listens; null without one.
+  const TelnetProxy* Proxy() const { return proxy_.get(); }
 
  private:
   // The commands.
