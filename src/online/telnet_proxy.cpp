@@ -118,8 +118,10 @@ bool TelnetProxy::Listen(std::string& error) {
 std::vector<WatchedDescriptor> TelnetProxy::Watched() const {
   std::vector<WatchedDescriptor> watched{{listener_, false}};
   if (client_) watched.push_back({client_->Descriptor(), client_->WantsWrite()});
-  // While a job runs, the job's session reads the host.
-  if (host_ && !jobRunning_) watched.push_back({host_->Descriptor(), host_->WantsWrite()});
+  // While a job runs, the job's session reads the host; while the client lags, nobody does.
+  if (host_ && !jobRunning_ && !(client_ && client_->WantsWrite())) {
+    watched.push_back({host_->Descriptor(), host_->WantsWrite()});
+  }
   return watched;
 }
 
@@ -137,6 +139,13 @@ std::string TelnetProxy::LogPath() const {
 void TelnetProxy::Pump() {
   Accept();
   if (!client_) return;
+  if (draining_) {
+    // The host has gone; what it sent last still reaches the client before it is closed.
+    std::string none;
+    client_->Pump(none, 0);
+    if (!client_->WantsWrite() || client_->State() != LineState::kOpen) EndClient("");
+    return;
+  }
   scratch_.clear();
   client_->Pump(scratch_, kPumpBytes);
   // During a job the player watches; what they type would disturb the job's dialogue.
@@ -145,14 +154,23 @@ void TelnetProxy::Pump() {
     EndClient("");
     return;
   }
-  if (host_ && !jobRunning_) {
+  // The host is read only while the client keeps up, so that a slow client slows the host
+  // down instead of filling the memory.
+  if (host_ && !jobRunning_ && !client_->WantsWrite()) {
     scratch_.clear();
     host_->Pump(scratch_, kPumpBytes);
     HostBytes(scratch_);
   }
   if (host_ && (host_->State() == LineState::kClosed || host_->State() == LineState::kFailed)) {
     std::string reason = host_->Reason().empty() ? "closed" : host_->Reason();
-    EndClient("[NVQ] " + hostAddress_ + ": " + reason + "\r\n");
+    client_->Send("[NVQ] " + hostAddress_ + ": " + reason + "\r\n");
+    host_->Close();
+    host_.reset();
+    FinishSession();
+    draining_ = true;
+    std::string none;
+    client_->Pump(none, 0);
+    if (!client_->WantsWrite()) EndClient("");
     return;
   }
   std::string none;
@@ -213,11 +231,16 @@ void TelnetProxy::EndClient(const std::string& why) {
     host_->Close();
     host_.reset();
   }
+  FinishSession();
+  draining_ = false;
+  jobRunning_ = false;
+}
+
+void TelnetProxy::FinishSession() {
   if (capture_) capture_->Finish();
   capture_.reset();
   if (log_) log_->Flush();
   log_.reset();
-  jobRunning_ = false;
 }
 
 void TelnetProxy::Disconnect() {

@@ -84,6 +84,8 @@ class TelnetProxy {
   void StartClient(int fd);
   void EndClient(const std::string& why);
   void HostBytes(std::string_view bytes);
+  // Ends the live capture and the session log of the connection.
+  void FinishSession();
   void EndJob();
 
   LineSystem& lines_;
@@ -99,6 +101,7 @@ class TelnetProxy {
   std::unique_ptr<SessionLog> log_;
   std::unique_ptr<LiveCapture> capture_;
   bool jobRunning_ = false;
+  bool draining_ = false;  // the host has gone; the client gets the rest, then is closed
   int clientsLeft_ = 0;
   std::string scratch_;
 };
