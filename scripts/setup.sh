@@ -9,7 +9,7 @@ packages=(
   libncurses-dev libtelnet-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
   libcli11-dev libtomlplusplus-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  tmux locales
+  tmux locales telnet
 )
 missing=()
 for p in "${packages[@]}"; do
