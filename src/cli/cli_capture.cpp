@@ -35,6 +35,7 @@ CLI::App* AddEvaluateCommand(CLI::App& app, const std::string& name, const std::
 // The universe of the database file, or a new empty one when there is no such file.
 std::unique_ptr<SectorStore> OpenOrCreate(CliContext& context, const EvaluateArgs& args) {
   auto store = context.NewStore();
+  if (!store) return nullptr;
   if (!context.fs.FileSize(args.database).has_value()) {
     CreateNewDatabase(*store, args.sectors / 1000 - 1, args.ports / 1000 - 1);
     return store;

@@ -21,6 +21,7 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context) {
       ->check(CLI::IsMember({1000, 2000}));
   create->callback([&context, newArgs] {
     auto store = context.NewStore();
+    if (!store) return;
     CreateNewDatabase(*store, newArgs->sectors / 1000 - 1, newArgs->ports / 1000 - 1);
     context.Save(newArgs->file, *store);
   });
@@ -30,6 +31,7 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context) {
   info->add_option("FILE", *infoFile, "database file")->required();
   info->callback([&context, infoFile] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(*infoFile, *store)) return;
     for (const std::string& line : GeneralInfoLines(*store)) context.out << line << "\n";
   });

@@ -32,6 +32,7 @@ void RunMap(CliContext& context, const MapArgs& args) {
     }
   }
   auto store = context.NewStore();
+  if (!store) return;
   if (!context.Load(args.database, *store)) return;
   if (!store->ValidSector(args.center)) {
     context.Fail(args.database, "centre sector " + std::to_string(args.center) + " is not in 1.." +

@@ -22,6 +22,7 @@ void AddDisplayCommand(CLI::App& app, CliContext& context) {
   display->add_option("N", args->sector, "sector number")->required();
   display->callback([&context, args] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
     if (!store->ValidSector(args->sector)) {
       context.Fail(args->file, "sector " + std::to_string(args->sector) + " is outside 1.." +
@@ -54,6 +55,7 @@ void AddTunnelsCommand(CLI::App& app, CliContext& context) {
       return;
     }
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
     TunnelTable table;
     SilentFeedback feedback;

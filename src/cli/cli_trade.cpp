@@ -99,6 +99,7 @@ void AddPairsCommand(CLI::App& app, CliContext& context) {
   pairs->add_flag("--print", args->print, "write what the printer would get");
   pairs->callback([&context, args] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
     if (!CheckStartSector(context, args->file, *store, args->start)) return;
     PairedPortsRequest request;
@@ -115,8 +116,7 @@ void AddPairsCommand(CLI::App& app, CliContext& context) {
       return;
     }
     for (std::size_t k = 1; k <= result.pairs.size(); ++k) {
-      store->GetTextLine(static_cast<long>(k));
-      context.out << WithoutTrailingBlanks(store->LineBuffer) << "\n";
+      context.out << WithoutTrailingBlanks(store->ReadTextLine(static_cast<long>(k))) << "\n";
     }
   });
 }
@@ -144,6 +144,7 @@ void AddNextPortCommand(CLI::App& app, CliContext& context) {
   choice->require_option(1);
   next->callback([&context, args] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
     if (!CheckStartSector(context, args->file, *store, args->start)) return;
     ClassMask mask = 0;

@@ -27,10 +27,9 @@ inline constexpr int kScrollerRows = 20;
 }  // namespace pairs_window
 
 // The text of row (0-based) of the scroller scrolled down by offset rows: text line
-// row + 1 + offset, loaded into LineBuffer.
-inline const std::string& PairsScrollerLine(SectorStore& store, int row, int offset) {
-  store.GetTextLine(row + 1 + offset);
-  return store.LineBuffer;
+// row + 1 + offset. Drawing reads it without touching the store's LineBuffer.
+inline std::string PairsScrollerLine(const SectorStore& store, int row, int offset) {
+  return store.ReadTextLine(row + 1 + offset);
 }
 
 }  // namespace nvq

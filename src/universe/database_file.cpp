@@ -100,13 +100,11 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
   }
   store.BlankPortsFrom(1);
   static_cast<void>(store.SetPortCount(portCount));
-  const PortRecord savedCurPort = store.CurPort;
   for (long k = 1; k <= portCount; ++k) {
-    std::memcpy(&store.CurPort, bytes.data() + portsAt + (k - 1) * sizeof(PortRecord),
-                sizeof(PortRecord));
-    store.PutPort(k);
+    PortRecord port;
+    std::memcpy(&port, bytes.data() + portsAt + (k - 1) * sizeof(PortRecord), sizeof(PortRecord));
+    store.WritePortFrom(port, k);
   }
-  store.CurPort = savedCurPort;
   store.Areas.clear();
   for (std::size_t i = 0; i < areaCount; ++i) {
     AreaRecord area;

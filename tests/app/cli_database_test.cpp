@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "cli/cli_context.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 
@@ -32,6 +33,17 @@ TEST(CliDatabase, NewThenInfo) {
 
   EXPECT_EQ(Cli({"new", dir.File("big.dtb")}).code, 0);
   EXPECT_EQ(test::ReadFileBytes(dir.File("big.dtb")).size(), 70012u);
+}
+
+TEST(CliDatabase, RefusedPagesAreReportedAndGiveNoUniverse) {
+  std::ostringstream out;
+  std::ostringstream err;
+  CliContext context(out, err, RealFileSystem());
+  context.ems = EmsPageService(true, 2);
+  EXPECT_EQ(context.NewStore(), nullptr);
+  EXPECT_EQ(err.str(), "nvq-cli: Not enough EMS available!\n");
+  EXPECT_EQ(context.exitCode, 1);
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(CliDatabase, ErrorsNameTheFileAndWriteNothing) {

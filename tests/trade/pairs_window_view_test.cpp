@@ -88,6 +88,19 @@ TEST(PairsWindowView, ShowsItsTitleButtonsAndTheLines) {
   EXPECT_EQ(f.window.Pairing, 1);
 }
 
+TEST(PairsWindowView, DrawingLeavesTheLineBufferAlone) {
+  WindowFixture f(25);
+  f.u->LineBuffer = "kept";
+  f.h.term.Keys({"PageDown"});
+  f.h.term.Then([&] {
+    EXPECT_EQ(RowText(f.h, 0), ListLine(6)) << f.h.Screen();
+    EXPECT_EQ(f.u->LineBuffer, "kept");
+  });
+  f.h.term.Key(ui::kKeyEnter);
+  f.h.app.ExecView(f.window);
+  EXPECT_EQ(f.u->LineBuffer, "kept");
+}
+
 TEST(PairsWindowView, ScrollsNoFurtherThanTheLastPair) {
   struct Case {
     int count;
