@@ -48,7 +48,10 @@ void BM_SaveDatabase(benchmark::State& state) {
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadDatabase(benchmark::State& state) {
-  SaveDatabase(RealFileSystem(), BenchFile(), Store());
+  if (!SaveDatabase(RealFileSystem(), BenchFile(), Store()).ok()) {
+    state.SkipWithError("the benchmark's database cannot be written");
+    return;
+  }
   test::Universe target;
   for (auto _ : state) {
     benchmark::DoNotOptimize(LoadDatabase(RealFileSystem(), BenchFile(), target.store()).ok());

@@ -41,11 +41,16 @@ int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
   FileSystem& fs = RealFileSystem();
   SectorStore store(ems);
   store.StartSector = StartSectorFromArguments(arguments, store.SectorCount());
-  const std::string programDir = ResolveProgramDir(ProgramDirInputsFromEnvironment(env, argv0), fs);
+  const ProgramDirResult dir = ResolveProgramDir(ProgramDirInputsFromEnvironment(env, argv0), fs);
+  if (!dir.ok()) {
+    std::cerr << "nvq: " << dir.reason << std::endl;
+    return 1;
+  }
+  const std::string& programDir = dir.dir;
   store.CenterSector = store.StartSector;
   const ProgramConfigResult config = LoadProgramConfig(fs, programDir + kProgramConfigFileName);
-  if (!config.ok) {
-    std::cerr << "nvq: " << config.message << std::endl;
+  if (!config.ok()) {
+    std::cerr << "nvq: " << config.reason << std::endl;
     return 1;
   }
 

@@ -94,11 +94,13 @@ void WriteAutoLoadOptions(CliContext& context, const std::string& directory,
   path += kOptionsFileName;
   Options options;
   ModemOptions modem;
-  LoadOptionsFile(context.fs, path, options, modem);
+  // A missing or short options file leaves the defaults, which are then saved.
+  static_cast<void>(LoadOptionsFile(context.fs, path, options, modem));
   options.OptionFlags |= kOptDatabaseAutoLoad;
   options.AutoLoadFile.Set(file);
-  if (SaveOptionsFile(context.fs, path, options, modem) != OptionsFileStatus::kOk) {
-    context.Fail(path, "cannot be saved");
+  const OptionsFileResult saved = SaveOptionsFile(context.fs, path, options, modem);
+  if (!saved.ok()) {
+    context.Fail(path, "cannot be saved: " + saved.reason);
   }
 }
 

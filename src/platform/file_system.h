@@ -17,10 +17,10 @@ class ByteSource {
   // Reads up to size bytes; 0 at the end of the file, -1 on a read error.
   virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
   // Back to the first byte; false on failure.
-  virtual bool Rewind() = 0;
+  [[nodiscard]] virtual bool Rewind() = 0;
 };
 
-enum class ReadStatus { kOk, kCannotOpen, kReadError };
+enum class [[nodiscard]] ReadStatus{kOk, kCannotOpen, kReadError};
 
 struct DirectoryEntry {
   std::string name;
@@ -34,15 +34,16 @@ class FileSystem {
 
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& path) = 0;
   // The whole file; status tells why it failed.
-  virtual ReadStatus ReadWhole(const std::string& path, std::string& bytes) = 0;
+  [[nodiscard]] virtual ReadStatus ReadWhole(const std::string& path, std::string& bytes) = 0;
   // Writes a temporary file beside path and renames it into place, so that path holds either
   // its old content or all of bytes. On failure returns false and says why in error.
-  virtual bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
-                                std::string& error) = 0;
+  [[nodiscard]] virtual bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
+                                              std::string& error) = 0;
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual bool IsWritableDirectory(const std::string& path) = 0;
-  virtual bool CreateDirectories(const std::string& path) = 0;
+  // False when path is not a directory afterwards.
+  [[nodiscard]] virtual bool CreateDirectories(const std::string& path) = 0;
   // Entries of a directory, without "." and ".."; empty when it cannot be read.
   virtual std::vector<DirectoryEntry> ListDirectory(const std::string& path) = 0;
   virtual std::string CurrentDirectory() = 0;

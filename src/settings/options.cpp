@@ -9,11 +9,13 @@ void ClampIndex(std::uint16_t& index, std::uint16_t count) {
 }
 }  // namespace
 
-OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
+OptionsFileResult LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem) {
   std::string bytes;
-  if (fs.ReadWhole(path, bytes) != ReadStatus::kOk) return OptionsFileStatus::kMissing;
-  if (bytes.size() < kOptionsFileSize) return OptionsFileStatus::kTooShort;
+  if (fs.ReadWhole(path, bytes) != ReadStatus::kOk)
+    return {OptionsFileStatus::kMissing, path + " cannot be read"};
+  if (bytes.size() < kOptionsFileSize)
+    return {OptionsFileStatus::kTooShort, path + " is too short"};
   Options readOptions;
   ModemOptions readModem;
   std::memcpy(&readOptions, bytes.data(), sizeof readOptions);
@@ -27,16 +29,16 @@ OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Optio
   ClampIndex(readModem.StopBits, 2);
   options = readOptions;
   modem = readModem;
-  return OptionsFileStatus::kOk;
+  return {};
 }
 
-OptionsFileStatus SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
+OptionsFileResult SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
                                   const ModemOptions& modem) {
   std::string bytes(reinterpret_cast<const char*>(&options), sizeof options);
   bytes.append(reinterpret_cast<const char*>(&modem), sizeof modem);
   std::string error;
-  return fs.WriteWholeAtomic(path, bytes, error) ? OptionsFileStatus::kOk
-                                                 : OptionsFileStatus::kWriteFailed;
+  if (!fs.WriteWholeAtomic(path, bytes, error)) return {OptionsFileStatus::kWriteFailed, error};
+  return {};
 }
 
 }  // namespace nvq

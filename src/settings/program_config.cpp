@@ -32,16 +32,19 @@ ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string&
     // The Debian build of toml++ reports parse errors as exceptions.
     table = toml::parse(text, sourceName);
   } catch (const toml::parse_error& error) {
-    result.ok = false;
-    result.message = sourceName + ":" + std::to_string(error.source().begin.line) + ": " +
-                     std::string(error.description());
+    result.status = Outcome::kFailed;
+    result.reason = sourceName + ":" + std::to_string(error.source().begin.line) + ": " +
+                    std::string(error.description());
     return result;
   }
-  result.ok = ReadKey(table, "print", "command", result.config.print.command, sourceName,
-                      "a string", result.message) &&
-              ReadKey(table, "capture", "strip_ansi", result.config.capture.stripAnsi, sourceName,
-                      "true or false", result.message);
-  if (!result.ok) result.config = ProgramConfig{};
+  const bool read = ReadKey(table, "print", "command", result.config.print.command, sourceName,
+                            "a string", result.reason) &&
+                    ReadKey(table, "capture", "strip_ansi", result.config.capture.stripAnsi,
+                            sourceName, "true or false", result.reason);
+  if (!read) {
+    result.status = Outcome::kFailed;
+    result.config = ProgramConfig{};
+  }
   return result;
 }
 
@@ -56,8 +59,8 @@ ProgramConfigResult LoadProgramConfig(FileSystem& fs, const std::string& path) {
       break;
   }
   ProgramConfigResult result;
-  result.ok = false;
-  result.message = path + ": read error";
+  result.status = Outcome::kFailed;
+  result.reason = path + ": read error";
   return result;
 }
 

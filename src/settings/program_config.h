@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "platform/file_system.h"
 
 namespace nvq {
@@ -19,10 +20,9 @@ struct ProgramConfig {
   } capture;
 };
 
-struct ProgramConfigResult {
+// When it failed, the reason names the file, the line and what is wrong.
+struct ProgramConfigResult : BasicResult {
   ProgramConfig config;
-  bool ok = true;
-  std::string message;  // when not ok: the file, the line and what is wrong
 };
 
 ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string& sourceName);

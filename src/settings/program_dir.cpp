@@ -14,12 +14,16 @@ std::optional<std::string> NonEmptyVariable(Environment& env, const char* name) 
 }
 }  // namespace
 
-std::string ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
-  if (inputs.nvqHome) return WithSlash(*inputs.nvqHome);
+ProgramDirResult ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
+  ProgramDirResult result;
+  if (inputs.nvqHome) {
+    result.dir = WithSlash(*inputs.nvqHome);
+    return result;
+  }
   const std::size_t slash = inputs.executablePath.rfind('/');
   if (slash != std::string::npos) {
-    const std::string dir = inputs.executablePath.substr(0, slash + 1);
-    if (fs.IsWritableDirectory(dir)) return dir;
+    result.dir = inputs.executablePath.substr(0, slash + 1);
+    if (fs.IsWritableDirectory(result.dir)) return result;
   }
   std::string data;
   if (inputs.xdgDataHome) {
@@ -27,9 +31,12 @@ std::string ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
   } else {
     data = WithSlash(inputs.home.value_or(".")) + ".local/share/";
   }
-  const std::string dir = data + "nvq/";
-  fs.CreateDirectories(dir);
-  return dir;
+  result.dir = data + "nvq/";
+  if (!fs.CreateDirectories(result.dir)) {
+    result.status = Outcome::kFailed;
+    result.reason = "the program directory " + result.dir + " cannot be created";
+  }
+  return result;
 }
 
 ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env, const char* argv0) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 
@@ -15,10 +16,16 @@ struct ProgramDirInputs {
   std::optional<std::string> home;         // HOME
 };
 
+// When it failed, dir is still the directory meant, and the reason says that it cannot be
+// created.
+struct ProgramDirResult : BasicResult {
+  std::string dir;
+};
+
 // The directory of the options file and the databases, always with a trailing slash: NVQ_HOME
 // if set; else the executable's directory if it is writable; else $XDG_DATA_HOME/nvq/
 // (default ~/.local/share/nvq/), created when missing.
-std::string ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs);
+ProgramDirResult ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs);
 
 // The same from the process's environment and its executable's path (argv0 when that is unknown).
 ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env, const char* argv0);

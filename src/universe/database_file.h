@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "platform/file_system.h"
 #include "universe/sector_store.h"
 
@@ -14,11 +15,8 @@ enum class DatabaseStatus {
   kWriteFailed,  // saving failed; the file on disk is as it was
 };
 
-struct DatabaseResult {
-  DatabaseStatus status = DatabaseStatus::kOk;
-  std::string reason;  // for kInvalid and kWriteFailed: why, in words a user can read
-  bool ok() const { return status == DatabaseStatus::kOk; }
-};
+// The reason is given for kInvalid and kWriteFailed.
+using DatabaseResult = Result<DatabaseStatus>;
 
 // Checks the whole file before anything is replaced; on success the universe is the file's and
 // DatabaseFile is path. Port records above PortCount are blank afterwards.

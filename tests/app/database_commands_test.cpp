@@ -190,7 +190,7 @@ void WriteOptions(AppFixture& f, std::uint8_t flags, const std::string& autoLoad
   Options o;
   o.OptionFlags = flags;
   o.AutoLoadFile.Set(autoLoad);
-  ASSERT_EQ(SaveOptionsFile(f.fs, f.dir.File(kOptionsFileName), o, ModemOptions{}),
+  ASSERT_EQ(SaveOptionsFile(f.fs, f.dir.File(kOptionsFileName), o, ModemOptions{}).status,
             OptionsFileStatus::kOk);
 }
 

@@ -130,7 +130,7 @@ TEST(CaptureCli, WritesAnOptionsFileThatLoadsADatabaseAtStart) {
   options.LogDirectory.Set("/captures/");
   ModemOptions modem;
   modem.Speed = 5;
-  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), options, modem),
+  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), options, modem).status,
             OptionsFileStatus::kOk);
 
   CliRun run = Cli({"options-autoload", dir.path(), "demo.dtb"});
@@ -138,7 +138,7 @@ TEST(CaptureCli, WritesAnOptionsFileThatLoadsADatabaseAtStart) {
   EXPECT_EQ(ReadFileBytes(dir.File(kOptionsFileName)).size(), kOptionsFileSize);
   Options read;
   ModemOptions readModem;
-  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), read, readModem),
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), read, readModem).status,
             OptionsFileStatus::kOk);
   EXPECT_EQ(read.OptionFlags & kOptDatabaseAutoLoad, kOptDatabaseAutoLoad);
   EXPECT_EQ(read.AutoLoadFile.Str(), "demo.dtb");

@@ -33,7 +33,7 @@ TEST(Options, FileRoundTripIs95BytesInTheDocumentedLayout) {
   o.LogDirectory.Set("/home/me/logs/");
   o.MinTunnelDepth = 7;
   ModemOptions m{3, 1, 5, 1, 0};  // Even, COM 2, 9600, 8, 1
-  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), o, m),
+  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), o, m).status,
             OptionsFileStatus::kOk);
   const std::string bytes = test::ReadFileBytes(dir.File(kOptionsFileName));
   ASSERT_EQ(bytes.size(), 95u);
@@ -48,7 +48,7 @@ TEST(Options, FileRoundTripIs95BytesInTheDocumentedLayout) {
 
   Options back;
   ModemOptions backModem;
-  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), back, backModem),
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), back, backModem).status,
             OptionsFileStatus::kOk);
   EXPECT_EQ(std::memcmp(&back, &o, sizeof o), 0);
   EXPECT_EQ(std::memcmp(&backModem, &m, sizeof m), 0);
@@ -59,10 +59,10 @@ TEST(Options, ShortOrMissingFilesChangeNothing) {
   Options o;
   o.LeastAmount = 42;
   ModemOptions m{1, 1, 1, 1, 1};
-  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("none.cfg"), o, m),
+  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("none.cfg"), o, m).status,
             OptionsFileStatus::kMissing);
   test::WriteFileBytes(dir.File("short.cfg"), std::string(94, '\x01'));
-  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("short.cfg"), o, m),
+  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("short.cfg"), o, m).status,
             OptionsFileStatus::kTooShort);
   EXPECT_EQ(o.LeastAmount, 42);
   EXPECT_EQ(m.Port, 1);
@@ -78,7 +78,8 @@ TEST(Options, LoadedValuesCannotOverflowTheirFields) {
   test::WriteFileBytes(dir.File("odd.cfg"), bytes);
   Options o;
   ModemOptions m{1, 1, 1, 1, 1};
-  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("odd.cfg"), o, m), OptionsFileStatus::kOk);
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("odd.cfg"), o, m).status,
+            OptionsFileStatus::kOk);
   EXPECT_EQ(o.AutoLoadFile.Length, 12);
   EXPECT_EQ(o.LogDirectory.Length, 67);
   EXPECT_EQ(o.LogDirectory.Str().size(), 67u);
@@ -87,46 +88,58 @@ TEST(Options, LoadedValuesCannotOverflowTheirFields) {
 
 TEST(ProgramConfig, DefaultsKeysAndErrors) {
   ProgramConfigResult empty = ParseProgramConfig("", "nvq.toml");
-  EXPECT_TRUE(empty.ok);
+  EXPECT_TRUE(empty.ok());
   EXPECT_EQ(empty.config.print.command, "lp");
   EXPECT_FALSE(empty.config.capture.stripAnsi);
 
   ProgramConfigResult set = ParseProgramConfig(
       "[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n", "nvq.toml");
-  ASSERT_TRUE(set.ok) << set.message;
+  ASSERT_TRUE(set.ok()) << set.reason;
   EXPECT_EQ(set.config.print.command, "lpr -P desk");
   EXPECT_TRUE(set.config.capture.stripAnsi);
 
   ProgramConfigResult broken = ParseProgramConfig("[print]\n\ncommand = = 3\n", "nvq.toml");
-  EXPECT_FALSE(broken.ok);
-  EXPECT_EQ(broken.message.rfind("nvq.toml:3: ", 0), 0u) << broken.message;
+  EXPECT_FALSE(broken.ok());
+  EXPECT_EQ(broken.reason.rfind("nvq.toml:3: ", 0), 0u) << broken.reason;
 
   ProgramConfigResult wrongType = ParseProgramConfig("[capture]\nstrip_ansi = 1\n", "nvq.toml");
-  EXPECT_FALSE(wrongType.ok);
-  EXPECT_EQ(wrongType.message, "nvq.toml:2: capture.strip_ansi must be true or false");
+  EXPECT_FALSE(wrongType.ok());
+  EXPECT_EQ(wrongType.reason, "nvq.toml:2: capture.strip_ansi must be true or false");
 
   TempDir dir;
-  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok());
 }
 
 TEST(ProgramDir, Precedence) {
   TempDir dir;
   ProgramDirInputs inputs;
   inputs.nvqHome = "/somewhere/nvq";
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), "/somewhere/nvq/");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, "/somewhere/nvq/");
 
   inputs.nvqHome.reset();
   inputs.executablePath = dir.File("nvq");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.path());
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, dir.path());
 
   inputs.executablePath = "/nonexistent/bin/nvq";  // not a writable directory
   inputs.xdgDataHome = dir.File("data");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("data/nvq/"));
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, dir.File("data/nvq/"));
   EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
 
   inputs.xdgDataHome.reset();
   inputs.home = dir.File("home");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home/.local/share/nvq/"));
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, dir.File("home/.local/share/nvq/"));
+}
+
+TEST(ProgramDir, ADirectoryThatCannotBeCreatedIsReported) {
+  TempDir dir;
+  test::WriteFileBytes(dir.File("home"), "a file, not a directory");
+  ProgramDirInputs inputs;
+  inputs.executablePath = "/nonexistent/bin/nvq";
+  inputs.home = dir.File("home");
+  const ProgramDirResult result = ResolveProgramDir(inputs, RealFileSystem());
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.reason,
+            "the program directory " + dir.File("home/.local/share/nvq/") + " cannot be created");
 }
 
 }  // namespace
