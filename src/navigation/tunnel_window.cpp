@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "navigation/tunnel_layout.h"
 #include "ui/view_bounds_rect.h"
 
 namespace nvq {

@@ -1,4 +1,4 @@
-#include "trade/pairs_window_view.h"
+#include "trade/pairs_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "trade/pairs_window_view.h"
+#include "trade/pairs_window.h"
 
 #include <memory>
 
 #include "trade/pair_lines.h"
-#include "trade/pairs_window.h"
+#include "trade/pairs_window_layout.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/message_box.h"
