@@ -1,16 +1,11 @@
 #include "gfx/surface.h"
 
+#include <cairo.h>
+
+#include "gfx/cairo_byte_sink.h"
 #include "gfx/palette.h"
 
 namespace nvq {
-namespace {
-
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
 
 Surface::Surface(int width, int height)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 
@@ -41,7 +39,6 @@ class Surface {
   bool Ok() const;
   int Width() const { return width_; }
   int Height() const { return height_; }
-  cairo_surface_t* Cairo() const { return surface_.get(); }
 
   // Finishes pending drawing; the view stays valid until the next drawing operation.
   PixelView Pixels() const;
@@ -56,6 +53,9 @@ class Surface {
   bool EncodePng(std::string& bytes) const;
 
  private:
+  friend class Graphics;
+  cairo_surface_t* Cairo() const { return surface_.get(); }
+
   CairoSurface surface_;
   int width_;
   int height_;
