@@ -23,6 +23,7 @@ struct DatabaseContext {
 void OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic);
 // Saves the universe: under DatabaseFile when useRemembered and there is one, else under the
 // name chosen in the "Save Database As" dialog. A failed save is reported; the file on disk is
-// then as it was.
+// then as it was. A file that another program is changing is not saved over; one that another
+// program changed since it was opened is saved over only when the user agrees.
 void SaveDatabase(const DatabaseContext& context, bool useRemembered);
 }  // namespace nvq

@@ -20,6 +20,8 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context) {
   create->add_option("--ports", newArgs->ports, "port capacity")
       ->check(CLI::IsMember({1000, 2000}));
   create->callback([&context, newArgs] {
+    const auto lock = context.LockForChange(newArgs->file);
+    if (!lock) return;
     auto store = context.NewStore();
     if (!store) return;
     CreateNewDatabase(*store, newArgs->sectors / 1000 - 1, newArgs->ports / 1000 - 1);

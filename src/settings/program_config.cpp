@@ -37,10 +37,21 @@ ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string&
                     std::string(error.description());
     return result;
   }
-  const bool read = ReadKey(table, "print", "command", result.config.print.command, sourceName,
-                            "a string", result.reason) &&
-                    ReadKey(table, "capture", "strip_ansi", result.config.capture.stripAnsi,
-                            sourceName, "true or false", result.reason);
+  bool read = ReadKey(table, "print", "command", result.config.print.command, sourceName,
+                      "a string", result.reason) &&
+              ReadKey(table, "capture", "strip_ansi", result.config.capture.stripAnsi, sourceName,
+                      "true or false", result.reason);
+  for (std::size_t i = 0; read && i < result.config.lines.com.size(); ++i) {
+    read = ReadKey(table, "lines", "com" + std::to_string(i + 1), result.config.lines.com[i],
+                   sourceName, "a string", result.reason);
+  }
+  if (read) {
+    read = ReadKey(table, "online", "cim_sequence", result.config.online.cimSequence, sourceName,
+                   "a string", result.reason);
+    if (const toml::node* node = table.at_path("online.cim_sequence").node()) {
+      result.config.online.cimSequenceLine = static_cast<int>(node->source().begin.line);
+    }
+  }
   if (!read) {
     result.status = Outcome::kFailed;
     result.config = ProgramConfig{};

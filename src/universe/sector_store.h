@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "universe/area_list.h"
 #include "universe/ems_page_service.h"
 #include "universe/port_table.h"
@@ -61,6 +63,9 @@ class SectorStore {
   std::uint16_t CenterSector = 1;
   // Full path of the database last opened or saved; empty for a new universe.
   std::string DatabaseFile;
+  // That file as it was on disk when it was opened or saved, to see whether another program
+  // changed it since.
+  std::optional<FileStamp> DatabaseStamp;
 
   SectorRecord CurSector;
   PortRecord CurPort;

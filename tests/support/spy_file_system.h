@@ -42,6 +42,8 @@ class SpyFileSystem final : public FileSystem {
     return real_.ListDirectory(path);
   }
   std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
+  std::optional<FileStamp> Stamp(const std::string& path) override { return real_.Stamp(path); }
+  LockAttempt TryLock(const std::string& path) override { return real_.TryLock(path); }
 
  private:
   FileSystem& real_ = RealFileSystem();
