@@ -28,6 +28,20 @@ DatabaseResult Invalid(std::string reason) {
   return DatabaseResult{DatabaseStatus::kInvalid, std::move(reason)};
 }
 
+constexpr const char* kNoPages = "the universe's pages are not available";
+
+// Whether blocks 0..count-1 of the sector table can be mapped; a store without its pages has none.
+bool BlocksReachable(SectorStore& store, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (store.MapBlock(static_cast<int>(k)) == nullptr) return false;
+  }
+  return true;
+}
+
+std::size_t BlockCount(const SectorStore& store) {
+  return static_cast<std::size_t>(store.SectorCount() / kSectorsPerBlock);
+}
+
 }  // namespace
 
 std::string EncodeDatabase(SectorStore& store) {
@@ -37,7 +51,11 @@ std::string EncodeDatabase(SectorStore& store) {
               sizeof(AreaRecord) * store.AreaCount());
   Append(out, header);
   for (int k = 0; k < store.SectorCount() / kSectorsPerBlock; ++k) {
-    out.append(reinterpret_cast<const char*>(store.MapBlock(k)), kBlockBytes);
+    if (const std::uint8_t* block = store.MapBlock(k)) {
+      out.append(reinterpret_cast<const char*>(block), kBlockBytes);
+    } else {
+      out.append(kBlockBytes, '\0');
+    }
   }
   Append(out, store.PortCount());
   PortRecord port;
@@ -93,7 +111,9 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
   const std::size_t areasAt = pos;
   if (bytes.size() - areasAt < areaCount * sizeof(AreaRecord)) return Invalid("truncated");
 
-  // The file is complete: replace the universe.
+  if (!BlocksReachable(store, blockCount)) return Invalid(kNoPages);
+
+  // The file is complete and the universe can take it: replace the universe.
   // The counts were checked above, so the header is taken.
   static_cast<void>(store.SetHeader(header));
   for (std::size_t k = 0; k < blockCount; ++k) {
@@ -120,6 +140,9 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
 }
 
 DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
+  if (!BlocksReachable(store, BlockCount(store))) {
+    return DatabaseResult{DatabaseStatus::kWriteFailed, kNoPages};
+  }
   const std::string bytes = EncodeDatabase(store);
   std::string error;
   if (!fs.WriteWholeAtomic(path, bytes, error)) {

@@ -11,7 +11,8 @@ namespace nvq {
 enum class DatabaseStatus {
   kOk,
   kCannotOpen,   // the file could not be opened (or created): the caller stays silent
-  kInvalid,      // the file is not a database NVQ can load; the universe is untouched
+  kInvalid,      // the file is not a database NVQ can load, or the universe has no pages for
+                 // it; the universe is untouched
   kWriteFailed,  // saving failed; the file on disk is as it was
 };
 
@@ -28,7 +29,8 @@ DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore
 // file since it was opened or saved, so that saving over it would lose that program's work.
 bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path);
 
-// The bytes of the database format for the universe as it stands.
+// The bytes of the database format for the universe as it stands; the sectors of a store
+// without its pages come out as zeros (SaveDatabase refuses such a store).
 std::string EncodeDatabase(SectorStore& store);
 
 }  // namespace nvq
