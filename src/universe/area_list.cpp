@@ -16,10 +16,12 @@ void AddSectorToArea(AreaList& areas, long n, std::string_view name) {
     areas.push_back(fresh);
     area = areas.end() - 1;
   }
-  for (std::uint16_t& member : area->Sectors) {
+  // The members are packed: read and write them as values, never through references.
+  for (int i = 0; i < kAreaMembers; ++i) {
+    const std::uint16_t member = area->Sectors[i];
     if (member == n) return;
     if (member == 0) {
-      member = static_cast<std::uint16_t>(n);
+      area->Sectors[i] = static_cast<std::uint16_t>(n);
       return;
     }
   }
@@ -27,7 +29,8 @@ void AddSectorToArea(AreaList& areas, long n, std::string_view name) {
 
 std::string AreaNameOfSector(const AreaList& areas, long n) {
   for (const AreaRecord& area : areas) {
-    for (std::uint16_t member : area.Sectors) {
+    for (int i = 0; i < kAreaMembers; ++i) {
+      const std::uint16_t member = area.Sectors[i];
       if (member != 0 && member == n) return area.Name.Str();
     }
   }
