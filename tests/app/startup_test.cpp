@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_environment.h"
+
 namespace nvq {
 namespace {
 
@@ -28,6 +30,39 @@ TEST(Startup, StartSectorArguments) {
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     EXPECT_EQ(StartSectorFromArguments(c.args, 5000), c.expected) << shown;
+  }
+}
+
+TEST(Startup, FactsComeFromTheEnvironment) {
+  test::FakeEnvironment env;
+  env.variables["TERM"] = "xterm";
+  env.size = TerminalSize{132, 43};
+  TerminalFacts facts = TerminalFactsFromProcess(env);
+  EXPECT_TRUE(facts.stdinIsTerminal);
+  EXPECT_EQ(facts.term, "xterm");
+  EXPECT_EQ(facts.columns, 132);
+  EXPECT_EQ(facts.rows, 43);
+
+  env.variables.clear();
+  env.stdoutTerminal = false;
+  facts = TerminalFactsFromProcess(env);
+  EXPECT_EQ(facts.term, std::nullopt);
+  EXPECT_EQ(facts.columns, 0) << "no size is asked of a standard output that is no terminal";
+
+  const struct {
+    std::optional<std::string> pages;
+    bool present;
+    std::uint16_t free;
+  } cases[] = {
+      {std::nullopt, true, 256}, {"none", false, 0}, {"3", true, 3},
+      {"x", true, 256},          {"-2", true, 256},  {"70000", true, 0xFFFF},
+  };
+  for (const auto& c : cases) {
+    env.variables.clear();
+    if (c.pages) env.variables["NVQ_EMS_PAGES"] = *c.pages;
+    const EmsPageService ems = EmsPageService::FromEnvironment(env);
+    EXPECT_EQ(ems.EmsPresent(), c.present) << c.pages.value_or("unset");
+    EXPECT_EQ(ems.EmsFreePages(), c.free) << c.pages.value_or("unset");
   }
 }
 

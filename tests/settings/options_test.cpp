@@ -6,6 +6,7 @@
 
 #include "settings/program_config.h"
 #include "settings/program_dir.h"
+#include "support/fake_environment.h"
 #include "support/temp_dir.h"
 
 namespace nvq {
@@ -138,6 +139,21 @@ TEST(ProgramDir, Precedence) {
   inputs.xdgDataHome.reset();
   inputs.home = dir.File("home");
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, dir.File("home/.local/share/nvq/"));
+}
+
+TEST(ProgramDir, InputsFromTheEnvironment) {
+  test::FakeEnvironment env;
+  env.variables = {{"NVQ_HOME", ""}, {"XDG_DATA_HOME", "/data"}, {"HOME", "/home/me"}};
+  env.executable = "/opt/nvq/bin/nvq";
+  ProgramDirInputs inputs = ProgramDirInputsFromEnvironment(env, "./nvq");
+  EXPECT_EQ(inputs.nvqHome, std::nullopt) << "an empty variable counts as unset";
+  EXPECT_EQ(inputs.xdgDataHome, "/data");
+  EXPECT_EQ(inputs.home, "/home/me");
+  EXPECT_EQ(inputs.executablePath, "/opt/nvq/bin/nvq");
+
+  env.executable.clear();
+  inputs = ProgramDirInputsFromEnvironment(env, "./nvq");
+  EXPECT_EQ(inputs.executablePath, "./nvq") << "the program's name when its file is unknown";
 }
 
 TEST(ProgramDir, ADirectoryThatCannotBeCreatedIsReported) {
