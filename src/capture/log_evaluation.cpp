@@ -24,17 +24,25 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
                            size);
   CourseText course;
   std::uint64_t position = 0;  // each line of the main loop counts its length and a line end
-  while (!reader.Eof()) {
-    const std::string_view line = reader.ReadLine();
-    position += line.size() + 2;
-    progress.Refresh(position);
+  // A sector display that another one cut off leaves that line to be handled as if just read.
+  bool pending = false;
+  while (pending || !reader.Eof()) {
+    const std::string_view line = pending ? reader.Line() : reader.ReadLine();
+    if (!pending) {
+      position += line.size() + 2;
+      progress.Refresh(position);
+    }
+    pending = false;
     // Most lines begin with none of the marks.
     if (line.empty() || (line[0] != 'C' && line[0] != 'S' && line[0] != 'T')) continue;
     // The prompt holds square brackets, which the filter refuses, so it is tested before it.
     if (!detail::IsTradePrompt(line)) {
       const bool sector = line.starts_with(kSectorMark);
       if (!(sector || line.starts_with(kCourseMark)) || !IsCaptureLine(line)) continue;
-      if (sector) detail::EvaluateSectorDisplay(reader, store);
+      if (sector && detail::EvaluateSectorDisplay(reader, store)) {
+        pending = true;
+        continue;
+      }
     }
     if (detail::IsTradePrompt(reader.Line())) detail::EvaluateTradeReport(reader, store);
     if (reader.Line().starts_with(kCourseMark)) detail::EvaluateCourse(reader, store, course);

@@ -12,10 +12,18 @@ void ClampIndex(std::uint16_t& index, std::uint16_t count) {
 OptionsFileResult LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem) {
   std::string bytes;
-  if (fs.ReadWhole(path, bytes) != ReadStatus::kOk)
-    return {OptionsFileStatus::kMissing, path + " cannot be read"};
-  if (bytes.size() < kOptionsFileSize)
+  switch (fs.ReadWhole(path, kOptionsFileSize, bytes)) {
+    case ReadStatus::kOk:
+      break;
+    case ReadStatus::kTooLarge:
+      return {OptionsFileStatus::kTooLarge, path + " is too large"};
+    case ReadStatus::kCannotOpen:
+    case ReadStatus::kReadError:
+      return {OptionsFileStatus::kMissing, path + " cannot be read"};
+  }
+  if (bytes.size() < kOptionsFileSize) {
     return {OptionsFileStatus::kTooShort, path + " is too short"};
+  }
   Options readOptions;
   ModemOptions readModem;
   std::memcpy(&readOptions, bytes.data(), sizeof readOptions);

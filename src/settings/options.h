@@ -42,8 +42,8 @@ static_assert(sizeof(Options) == 85);
 static_assert(sizeof(ModemOptions) == 10);
 inline constexpr std::size_t kOptionsFileSize = sizeof(Options) + sizeof(ModemOptions);
 
-enum class OptionsFileStatus { kOk, kMissing, kTooShort, kWriteFailed };
-// The reason says why a save failed.
+enum class OptionsFileStatus { kOk, kMissing, kTooShort, kTooLarge, kWriteFailed };
+// The reason says why the file was not loaded or saved.
 using OptionsFileResult = Result<OptionsFileStatus>;
 
 // Reads the options file; on anything but kOk both records are left as they were. Values are

@@ -61,17 +61,21 @@ ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string&
 
 ProgramConfigResult LoadProgramConfig(FileSystem& fs, const std::string& path) {
   std::string text;
-  switch (fs.ReadWhole(path, text)) {
+  ProgramConfigResult result;
+  switch (fs.ReadWhole(path, kMaxProgramConfigBytes, text)) {
     case ReadStatus::kOk:
       return ParseProgramConfig(text, path);
     case ReadStatus::kCannotOpen:
-      return ProgramConfigResult{};
+      return result;
     case ReadStatus::kReadError:
+      result.reason = path + ": read error";
+      break;
+    case ReadStatus::kTooLarge:
+      result.reason = path + ": larger than " + std::to_string(kMaxProgramConfigBytes) +
+                      " bytes, which no settings file needs";
       break;
   }
-  ProgramConfigResult result;
   result.status = Outcome::kFailed;
-  result.reason = path + ": read error";
   return result;
 }
 

@@ -29,8 +29,7 @@ void AddSectorToArea(AreaList& areas, long n, std::string_view name) {
 
 std::string AreaNameOfSector(const AreaList& areas, long n) {
   for (const AreaRecord& area : areas) {
-    for (int i = 0; i < kAreaMembers; ++i) {
-      const std::uint16_t member = area.Sectors[i];
+    for (std::uint16_t member : CopyOfMembers(area)) {
       if (member != 0 && member == n) return area.Name.Str();
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/result.h"
@@ -15,6 +17,12 @@ enum class DatabaseStatus {
                  // it; the universe is untouched
   kWriteFailed,  // saving failed; the file on disk is as it was
 };
+
+// The largest database: the header, five blocks of sectors, 2000 ports and 75 areas with their
+// counts. A larger file is refused unread.
+inline constexpr std::size_t kMaxDatabaseBytes =
+    sizeof(UniverseHeader) + kMaxSectorCount * sizeof(SectorRecord) + sizeof(std::uint16_t) +
+    kMaxPortCapacity * sizeof(PortRecord) + sizeof(std::uint16_t) + kMaxAreas * sizeof(AreaRecord);
 
 // The reason is given for kInvalid and kWriteFailed.
 using DatabaseResult = Result<DatabaseStatus>;

@@ -36,7 +36,7 @@ class RouteSearch {
       if (depth >= maxDepth) return;
       for (; head < levelEnd; ++head) {
         read(queue_[head], rec);
-        for (std::uint16_t w : rec.Warps) {
+        for (std::uint16_t w : CopyOfWarps(rec)) {
           if (w == 0 || w > sectorCount || visitedStamp_[w] == stamp_) continue;
           visitedStamp_[w] = stamp_;
           queue_[tail++] = w;

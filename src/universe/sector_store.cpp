@@ -1,7 +1,6 @@
 #include "universe/sector_store.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace nvq {
 namespace {
@@ -9,21 +8,12 @@ constexpr std::uint8_t kNoRoute = 255;
 
 bool WarpsHold(const SectorRecord& rec, long target) {
   if (target == 0) return false;
-  for (std::uint16_t w : rec.Warps) {
+  for (std::uint16_t w : CopyOfWarps(rec)) {
     if (w == target) return true;
   }
   return false;
 }
 
-int ClassFromLetters(bool buysFuel, bool buysOrganics, bool buysEquipment) {
-  const char pattern[4] = {buysFuel ? 'B' : 'S', buysOrganics ? 'B' : 'S',
-                           buysEquipment ? 'B' : 'S', '\0'};
-  static constexpr const char* kTexts[] = {"BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB"};
-  for (int c = 0; c < 8; ++c) {
-    if (std::strcmp(kTexts[c], pattern) == 0) return c + 1;
-  }
-  return kBlankPortClass;
-}
 }  // namespace
 
 SectorStore::SectorStore(EmsPageService& ems) : sectors_(ems) {}
@@ -85,12 +75,7 @@ void SectorStore::WriteSectorFrom(const SectorRecord& rec, long n) {
 }
 
 void SectorStore::SetClassFromTrades(long k) {
-  ports_.Change(k, [](PortRecord& port) {
-    const std::int16_t fuel = port.Amount[0];
-    const std::int16_t organics = port.Amount[1];
-    const std::int16_t equipment = port.Amount[2];
-    port.Class = static_cast<std::uint8_t>(ClassFromLetters(fuel < 0, organics < 0, equipment < 0));
-  });
+  ports_.Change(k, [](PortRecord& port) { port.Class = ClassFromTrades(port); });
 }
 
 bool SectorStore::HasWarp(long from, long to) {
@@ -105,7 +90,7 @@ void SectorStore::RebuildIncomingIndex() {
   SectorRecord rec;
   for (long s = 1; s <= count; ++s) {
     ReadSectorInto(rec, s);
-    for (std::uint16_t w : rec.Warps) {
+    for (std::uint16_t w : CopyOfWarps(rec)) {
       if (w >= 1 && w <= count) ++incomingStart_[w + 1];
     }
   }
@@ -115,7 +100,7 @@ void SectorStore::RebuildIncomingIndex() {
   std::vector<std::uint32_t> fill(incomingStart_.begin(), incomingStart_.end() - 1);
   for (long s = 1; s <= count; ++s) {
     ReadSectorInto(rec, s);
-    for (std::uint16_t w : rec.Warps) {
+    for (std::uint16_t w : CopyOfWarps(rec)) {
       if (w >= 1 && w <= count) incomingSources_[fill[w]++] = static_cast<std::uint16_t>(s);
     }
   }
