@@ -35,7 +35,7 @@ struct ProgramConfig {
 };
 
 // When it failed, the reason names the file, the line and what is wrong.
-struct ProgramConfigResult : BasicResult {
+struct [[nodiscard]] ProgramConfigResult : BasicResult {
   ProgramConfig config;
 };
 

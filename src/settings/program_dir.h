@@ -18,7 +18,7 @@ struct ProgramDirInputs {
 
 // When it failed, dir is still the directory meant, and the reason says that it cannot be
 // created.
-struct ProgramDirResult : BasicResult {
+struct [[nodiscard]] ProgramDirResult : BasicResult {
   std::string dir;
 };
 
