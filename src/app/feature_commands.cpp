@@ -27,7 +27,16 @@ void TUniverseApp::EvaluateLog() {
       kEvaluateLogTitle);
   const LogEvaluationResult result = EvaluateLogFile(name, Store(), Files(), Feedback(),
                                                      CaptureOptions{Config().capture.stripAnsi});
-  ShowCaptureMessages(*this, LogEvaluationMessages(result));
+  // One box with everything that was learned, or why nothing was.
+  std::string text;
+  for (const CaptureMessage& message : LogEvaluationMessages(result)) {
+    if (!text.empty()) text += '\n';
+    text += message.line1;
+    if (!message.line2.empty()) text += "\n" + message.line2;
+  }
+  if (text.empty()) return;
+  ui::MessageBox(*this, text,
+                 (result.opened ? ui::kMessageInformation : ui::kMessageError) | ui::kButtonOK);
 }
 
 void TUniverseApp::EvaluateCim() {

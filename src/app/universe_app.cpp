@@ -4,6 +4,9 @@
 #include "app/commands.h"
 #include "app/database_commands.h"
 #include "app/heap_dialog.h"
+#include "ui/message_box.h"
+#include "universe/database_file.h"
+#include "universe/text_helpers.h"
 #include "app/new_database_dialog.h"
 #include "settings/change_sectors_dialog.h"
 #include "settings/modem_dialog.h"
@@ -19,7 +22,12 @@ using ui::FunctionKey;
 using ui::SeparatorItem;
 using ui::SubmenuItem;
 
-using Handler = void (TUniverseApp::*)();
+using Handler = TUniverseApp::Handler;
+
+// A cheap summary of everything a database file holds, to tell whether a command changed it.
+std::size_t Fingerprint(SectorStore& store) {
+  return std::hash<std::string>{}(EncodeDatabase(store));
+}
 
 }  // namespace
 
@@ -30,9 +38,41 @@ TUniverseApp::TUniverseApp(ui::Terminal& terminal, AppServices services)
   SetStatusLine(InitStatusLine({screen.x1, screen.y2 - 1, screen.x2, screen.y2}));
   if (!services_.store.StoreInit()) return;
   LoadOptions(*this, services_.fs, services_.programDir, options_, modem_);
-  if (options_.OptionFlags & kOptDatabaseAutoLoad) {
-    OpenDatabase({*this, services_.fs, services_.store, services_.programDir}, options_, true);
-  }
+  if (options_.OptionFlags & kOptDatabaseAutoLoad) OpenDatabase(Databases(), options_, true);
+  SetUnsavedChanges(false);
+}
+
+DatabaseContext TUniverseApp::Databases() {
+  return {*this, services_.fs, services_.store, services_.programDir};
+}
+
+std::string TUniverseApp::DatabaseTitle() const {
+  const std::string& file = services_.store.DatabaseFile;
+  return (file.empty() ? std::string("untitled") : BaseName(file)) + (unsavedChanges_ ? "*" : "");
+}
+
+void TUniverseApp::SetUnsavedChanges(bool changed) {
+  unsavedChanges_ = changed;
+  if (ui::MenuBar* bar = GetMenuBar()) bar->SetNote(DatabaseTitle());
+}
+
+bool TUniverseApp::ConfirmDiscardChanges() {
+  if (!unsavedChanges_) return true;
+  const std::string& file = services_.store.DatabaseFile;
+  const ui::Command answer = ui::MessageBox(
+      *this, "Save changes to " + (file.empty() ? std::string("untitled") : BaseName(file)) + "?",
+      ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo | ui::kButtonCancel);
+  if (answer == ui::cmNo) return true;
+  if (answer != ui::cmYes) return false;
+  const bool saved = SaveDatabase(Databases(), true);
+  if (saved) SetUnsavedChanges(false);
+  return saved;
+}
+
+void TUniverseApp::RunChanging(Handler handler) {
+  const std::size_t before = Fingerprint(services_.store);
+  (this->*handler)();
+  if (Fingerprint(services_.store) != before) SetUnsavedChanges(true);
 }
 
 TUniverseApp::~TUniverseApp() = default;
@@ -83,6 +123,10 @@ std::unique_ptr<ui::StatusLine> TUniverseApp::InitStatusLine(ui::Rect bounds) {
 }
 
 void TUniverseApp::HandleEvent(ui::Event& event) {
+  if (event.IsCommand(ui::cmQuit) && ModalView() == this && !ConfirmDiscardChanges()) {
+    event.Clear();
+    return;
+  }
   ui::Application::HandleEvent(event);
   if (event.kind == ui::EventKind::kCommand && Dispatch(event.command)) event.Clear();
 }
@@ -95,6 +139,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
   struct Route {
     ui::Command command;
     Handler handler;
+    bool mayChange = false;  // an evaluation or an online job
   };
   static constexpr Route kRoutes[] = {
       {cmAbout, &TUniverseApp::About},
@@ -103,8 +148,8 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmNewDatabase, &TUniverseApp::NewDatabaseCommand},
       {cmSaveDatabase, &TUniverseApp::SaveDatabaseCommand},
       {cmSaveDatabaseAs, &TUniverseApp::SaveDatabaseAsCommand},
-      {cmEvaluateLog, &TUniverseApp::EvaluateLog},
-      {cmEvaluateCim, &TUniverseApp::EvaluateCim},
+      {cmEvaluateLog, &TUniverseApp::EvaluateLog, true},
+      {cmEvaluateCim, &TUniverseApp::EvaluateCim, true},
       {cmGeneralInfo, &TUniverseApp::GeneralInfo},
       {cmDumpSectors, &TUniverseApp::DumpSectors},
       {cmDumpPorts, &TUniverseApp::DumpPorts},
@@ -115,10 +160,10 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmMap, &TUniverseApp::Map},
       {cmPairedPorts, &TUniverseApp::PairedPorts},
       {cmNextPort, &TUniverseApp::NextPort},
-      {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear},
-      {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered},
-      {cmDeadEnd, &TUniverseApp::DeadEnd},
-      {cmUpdateViaCim, &TUniverseApp::UpdateViaCim},
+      {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear, true},
+      {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered, true},
+      {cmDeadEnd, &TUniverseApp::DeadEnd, true},
+      {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true},
       {cmSetup, &TUniverseApp::Setup},
       {cmModem, &TUniverseApp::Modem},
       {cmSaveOptions, &TUniverseApp::SaveOptionsCommand},
@@ -126,7 +171,11 @@ bool TUniverseApp::Dispatch(ui::Command command) {
   };
   for (const Route& route : kRoutes) {
     if (route.command == command) {
-      (this->*route.handler)();
+      if (route.mayChange) {
+        RunChanging(route.handler);
+      } else {
+        (this->*route.handler)();
+      }
       return true;
     }
   }
@@ -143,23 +192,30 @@ void TUniverseApp::Heap() {
 }
 
 void TUniverseApp::OpenDatabaseCommand() {
-  OpenDatabase({*this, services_.fs, services_.store, services_.programDir}, options_, false);
+  if (!ConfirmDiscardChanges()) return;
+  if (OpenDatabase(Databases(), options_, false)) SetUnsavedChanges(false);
 }
 
 void TUniverseApp::NewDatabaseCommand() {
-  RunNewDatabaseDialog(*this, services_.store);
+  if (!ConfirmDiscardChanges()) return;
+  if (RunNewDatabaseDialog(*this, services_.store)) SetUnsavedChanges(true);
 }
 
 void TUniverseApp::SaveDatabaseCommand() {
-  SaveDatabase({*this, services_.fs, services_.store, services_.programDir}, true);
+  if (SaveDatabase(Databases(), true)) SetUnsavedChanges(false);
 }
 
 void TUniverseApp::SaveDatabaseAsCommand() {
-  SaveDatabase({*this, services_.fs, services_.store, services_.programDir}, false);
+  if (SaveDatabase(Databases(), false)) SetUnsavedChanges(false);
 }
 
 void TUniverseApp::SetSectors() {
-  RunChangeSectorsDialog(*this, services_.store);
+  const std::uint16_t start = services_.store.StartSector;
+  const std::uint16_t center = services_.store.CenterSector;
+  if (RunChangeSectorsDialog(*this, services_.store) &&
+      (services_.store.StartSector != start || services_.store.CenterSector != center)) {
+    SetUnsavedChanges(true);
+  }
 }
 
 void TUniverseApp::Setup() {

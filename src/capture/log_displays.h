@@ -20,10 +20,11 @@ bool IsTradePrompt(std::string_view line);
 std::string_view PromptSectorText(std::string_view line);
 
 // "Sector  :" with its "Ports   :" and "Warps to " lines; leaves the line that ended it.
-void EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store);
+// Returns the number the display names, stored or not.
+long EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store);
 // The prompt, six lines up to "Enter your choice [T] ? T", the commerce table's rule and its
-// three rows; leaves the last line read.
-void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store);
+// three rows; leaves the last line read. True when the prompt led to a report.
+bool EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store);
 // "The shortest path" and the course lines after it; the line that ended the course is dropped.
 void EvaluateCourse(CaptureLineReader& reader, SectorStore& store, CourseText& course);
 

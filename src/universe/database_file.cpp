@@ -60,7 +60,7 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
-      return DatabaseResult{DatabaseStatus::kCannotOpen, "cannot be opened"};
+      return DatabaseResult{DatabaseStatus::kCannotOpen, fs.WhyCannotOpen(path)};
     case ReadStatus::kReadError:
       return Invalid("read error");
   }

@@ -50,4 +50,9 @@ std::string PortClassText(int portClass) {
   return kTexts[portClass - 1];
 }
 
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace nvq

@@ -38,7 +38,7 @@ TEST(CliDatabase, ErrorsNameTheFileAndWriteNothing) {
   TempDir dir;
   CliRun missing = Cli({"info", dir.File("none.dtb")});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "nvq-cli: " + dir.File("none.dtb") + ": cannot be opened\n");
+  EXPECT_EQ(missing.err, "nvq-cli: " + dir.File("none.dtb") + ": No such file or directory\n");
   EXPECT_EQ(missing.out, "");
 
   test::WriteFileBytes(dir.File("junk.dtb"), "hello");

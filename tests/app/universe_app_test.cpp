@@ -159,7 +159,8 @@ TEST(UniverseAppMenus, AltLettersAndF10OpenThePullDownsOnTheScreen) {
   f.Start();
   f.term.Then([&] {
     const std::string bar = "  \xF0  File  Info  Manual  Strategy  Commercial  Online  Options";
-    EXPECT_EQ(f.term.Row(0), bar + std::string(80 - bar.size(), ' '));
+    const std::string note = "untitled ";
+    EXPECT_EQ(f.term.Row(0), bar + std::string(80 - bar.size() - note.size(), ' ') + note);
     const std::string status =
         " Alt-X Exit  | NVQ Version 0.93\xE1 - Check for new versions regularly! ";
     EXPECT_EQ(f.term.Row(24), status + std::string(80 - status.size(), ' '));

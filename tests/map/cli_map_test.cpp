@@ -110,7 +110,7 @@ TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {
       {{"map", db, "--center", "1", "--out", dir.File("none/map.png"), "--nodes"},
        "nvq-cli: " + dir.File("none/map.png") + ": cannot be written: No such file or directory\n"},
       {{"map", dir.File("missing.dtb"), "--center", "1", "--out", png},
-       "nvq-cli: " + dir.File("missing.dtb") + ": cannot be opened\n"},
+       "nvq-cli: " + dir.File("missing.dtb") + ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.args);

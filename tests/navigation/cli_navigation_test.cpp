@@ -69,7 +69,7 @@ TEST_F(CliNavigation, ErrorsNameTheFileAndPrintNothingElse) {
       {{"tunnels", db_, "--min-depth", "21"},
        "nvq-cli: " + db_ + ": minimum tunnel depth 21 is outside 1..20\n"},
       {{"tunnels", dir_.File("none.dtb")},
-       "nvq-cli: " + dir_.File("none.dtb") + ": cannot be opened\n"},
+       "nvq-cli: " + dir_.File("none.dtb") + ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.args);
