@@ -100,9 +100,9 @@ TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {
   };
   const std::vector<Case> cases = {
       {{"map", db, "--center", "0", "--out", png},
-       "nvq-cli: " + db + ": centre sector 0 is not in 1..1000\n"},
+       "nvq-cli: map: centre sector 0 is not in 1..1000\n"},
       {{"map", db, "--center", "1001", "--nodes"},
-       "nvq-cli: " + db + ": centre sector 1001 is not in 1..1000\n"},
+       "nvq-cli: map: centre sector 1001 is not in 1..1000\n"},
       {{"map", db, "--center", "1", "--out", dir.File("map.gif")},
        "nvq-cli: " + dir.File("map.gif") + ": unknown picture type (use .png or .svg)\n"},
       {{"map", db, "--center", "1", "--out", dir.File("png")},
