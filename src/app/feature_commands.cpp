@@ -67,7 +67,7 @@ void TUniverseApp::Tunnels() {
 }
 
 void TUniverseApp::Map() {
-  RunMapCommand(*this, Store(), ProgramDir(), Files());
+  RunMapCommand(*this, Store(), ProgramDir(), services_.codeset, Files());
 }
 
 void TUniverseApp::PairedPorts() {

@@ -15,7 +15,7 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
                                     OperationFeedback& feedback, const CaptureOptions& options) {
   LogEvaluationResult result;
   result.fileName = fileName;
-  result.sectorCount = store.SectorCount;
+  result.sectorCount = store.SectorCount();
   if (fileName.empty()) return result;
   const std::unique_ptr<ByteSource> source = fs.OpenForReading(fileName);
   if (!source) {
@@ -50,7 +50,7 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
       }
       if (sector) {
         ++result.sectorDisplays;
-        if (detail::EvaluateSectorDisplay(reader, store) > store.SectorCount) {
+        if (detail::EvaluateSectorDisplay(reader, store) > store.SectorCount()) {
           ++result.displaysAbove;
         }
       }

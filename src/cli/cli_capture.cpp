@@ -44,14 +44,14 @@ std::unique_ptr<SectorStore> OpenOrCreate(CliContext& context, const EvaluateArg
   }
   if (!context.Load(args.database, *store)) return nullptr;
   // A size asked for that the database does not have would otherwise be ignored in silence.
-  if (args.sectorsOption->count() > 0 && args.sectors != store->SectorCount) {
+  if (args.sectorsOption->count() > 0 && args.sectors != store->SectorCount()) {
     context.Fail("--sectors " + std::to_string(args.sectors),
-                 args.database + " has " + std::to_string(store->SectorCount) + " sectors");
+                 args.database + " has " + std::to_string(store->SectorCount()) + " sectors");
     return nullptr;
   }
-  if (args.portsOption->count() > 0 && args.ports != store->MaxPorts) {
+  if (args.portsOption->count() > 0 && args.ports != store->MaxPorts()) {
     context.Fail("--ports " + std::to_string(args.ports),
-                 args.database + " has room for " + std::to_string(store->MaxPorts) + " ports");
+                 args.database + " has room for " + std::to_string(store->MaxPorts()) + " ports");
     return nullptr;
   }
   return store;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/view_bounds.h"
 #include "trade/pair_lines.h"
-#include "universe/view_bounds.h"
 #include "universe/sector_store.h"
 
 namespace nvq {

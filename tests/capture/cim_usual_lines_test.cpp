@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/capture/session_generator.h"
 #include "capture/capture_line_reader.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_scanning.h"
 #include "capture/capture_store_updates.h"
 #include "capture/capture_test_support.h"
 #include "capture/cim_usual_lines.h"
-#include "capture/memory_file_system.h"
 #include "capture/recording_feedback.h"
+#include "support/memory_file_system.h"
+#include "support/session_generator.h"
 #include "universe/database_file.h"
 #include "universe/text_helpers.h"
 
@@ -423,7 +423,9 @@ void FillBefore(Universe& u, std::uint64_t seed, int roomFor) {
   for (int s = 3; s <= 1000; s += 2 + static_cast<int>(random() % 3)) {
     u.Port(s, static_cast<std::uint8_t>(1 + random() % 8), -100, 200, -300);
   }
-  if (roomFor > 0) u->PortCount = static_cast<std::uint16_t>(u->MaxPorts - roomFor);
+  if (roomFor > 0) {
+    ASSERT_TRUE(u->SetPortCount(u->MaxPorts() - roomFor));
+  }
 }
 
 // Reports whose lists run to the end of the file, ended in every way.

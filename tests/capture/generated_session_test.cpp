@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "bench/capture/session_generator.h"
 #include "capture/capture_test_support.h"
 #include "capture/capture_wildcard.h"
+#include "support/session_generator.h"
 
 namespace nvq {
 namespace {
@@ -89,7 +89,7 @@ TEST(GeneratedSession, ARawCaptureStrippedEqualsItsPlainTwin) {
 
   Capture unstripped(2000, 1000);
   unstripped.Log(raw);
-  EXPECT_EQ(unstripped.u->PortCount, 0);
+  EXPECT_EQ(unstripped.u->PortCount(), 0);
   EXPECT_EQ(unstripped.u->AreaCount(), 0);
 }
 
