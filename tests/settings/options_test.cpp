@@ -109,6 +109,28 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
 }
 
+TEST(ProgramConfig, AnUnknownSectionOrKeyIsAnError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[capture]\nstrip_ansi = true\n[print]\ncommnd = \"lp\"\n",
+       "nvq.toml:4: unknown key 'commnd' in [print]"},
+      {"[printer]\ncommand = \"lp\"\n", "nvq.toml:1: unknown section [printer]"},
+      {"command = \"lp\"\n", "nvq.toml:1: unknown key 'command' outside a section"},
+      {"[print]\ncommand = 3\ncolour = true\n", "nvq.toml:2: print.command must be a string"},
+      {"[print]\n[print.options]\nx = 1\n", "nvq.toml:2: unknown key 'options' in [print]"},
+  };
+  for (const auto& [text, message] : cases) {
+    const ProgramConfigResult result = ParseProgramConfig(text, "nvq.toml");
+    EXPECT_FALSE(result.ok) << text;
+    EXPECT_EQ(result.message, message) << text;
+    EXPECT_EQ(result.config.print.command, "lp") << "nothing of a faulty file is used";
+  }
+}
+
+TEST(ProgramConfig, AMissingFileGivesTheDefaults) {
+  TempDir dir;
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+}
+
 TEST(ProgramDir, Precedence) {
   TempDir dir;
   ProgramDirInputs inputs;
