@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return nvq::RunNvq(arguments, argv[0]);
+  return nvq::RunNvq(arguments);
 }

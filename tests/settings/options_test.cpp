@@ -131,24 +131,28 @@ TEST(ProgramConfig, AMissingFileGivesTheDefaults) {
   EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
 }
 
-TEST(ProgramDir, Precedence) {
+TEST(ProgramDir, PrecedenceAndCreation) {
   TempDir dir;
   ProgramDirInputs inputs;
-  inputs.nvqHome = "/somewhere/nvq";
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), "/somewhere/nvq/");
+  inputs.nvqHome = dir.File("home dir/nvq");
+  inputs.xdgDataHome = dir.File("data");
+  inputs.home = dir.File("home");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home dir/nvq/"));
+  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("home dir/nvq/"))) << "created on first use";
 
   inputs.nvqHome.reset();
-  inputs.executablePath = dir.File("nvq");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.path());
-
-  inputs.executablePath = "/nonexistent/bin/nvq";  // not a writable directory
-  inputs.xdgDataHome = dir.File("data");
+  EXPECT_EQ(ProgramDirPath(inputs), dir.File("data/nvq/"));
+  EXPECT_FALSE(RealFileSystem().IsDirectory(dir.File("data/nvq/")))
+      << "the path alone creates nothing";
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("data/nvq/"));
   EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
 
   inputs.xdgDataHome.reset();
-  inputs.home = dir.File("home");
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home/.local/share/nvq/"));
+
+  test::WriteFileBytes(dir.File("plain"), "a file, not a directory");
+  inputs.nvqHome = dir.File("plain/nvq");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), std::nullopt);
 }
 
 }  // namespace
