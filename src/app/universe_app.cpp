@@ -4,14 +4,14 @@
 #include "app/commands.h"
 #include "app/database_commands.h"
 #include "app/heap_dialog.h"
-#include "ui/message_box.h"
-#include "universe/database_file.h"
-#include "universe/text_helpers.h"
 #include "app/new_database_dialog.h"
 #include "settings/change_sectors_dialog.h"
 #include "settings/modem_dialog.h"
 #include "settings/options_commands.h"
 #include "settings/setup_dialog.h"
+#include "ui/message_box.h"
+#include "universe/database_file.h"
+#include "universe/text_helpers.h"
 
 namespace nvq {
 namespace {
@@ -183,7 +183,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
 }
 
 void TUniverseApp::About() {
-  std::unique_ptr<ui::Dialog> about = NewAboutBox();
+  std::unique_ptr<ui::Dialog> about = NewAboutBox(services_.programDir);
   ExecView(*about);
 }
 

@@ -187,6 +187,9 @@ TEST(UniverseApp, AboutAndHeapBoxes) {
     EXPECT_TRUE(f.term.Contains(" About ")) << f.Screen();
     EXPECT_TRUE(f.term.Contains("NVQ"));
     EXPECT_TRUE(f.term.Contains("Version 0.93"));
+    EXPECT_TRUE(f.term.Contains("Databases and options are kept in")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains(f.dir.path())) << f.Screen();
+    EXPECT_TRUE(f.term.Contains("F1 shows the keys of the window you are in."));
   });
   f.term.Keys({"Enter", "Alt+Space", "Up", "Enter"});
   f.term.Then([&] {
