@@ -23,7 +23,8 @@ void ShowCaptureMessages(ui::Application& app, const std::vector<CaptureMessage>
 
 void TUniverseApp::EvaluateLog() {
   const std::string name = AskFileName(
-      *this, Files(), CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory()),
+      *this, Files(),
+      CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory(), Files()),
       kEvaluateLogTitle);
   const LogEvaluationResult result = EvaluateLogFile(name, Store(), Files(), Feedback(),
                                                      CaptureOptions{Config().capture.stripAnsi});
@@ -41,7 +42,8 @@ void TUniverseApp::EvaluateLog() {
 
 void TUniverseApp::EvaluateCim() {
   const std::string name = AskFileName(
-      *this, Files(), CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory()),
+      *this, Files(),
+      CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory(), Files()),
       kEvaluateCimTitle);
   const CimEvaluationResult result = EvaluateCimCommand(name, Store(), Files(), Feedback());
   ShowCaptureMessages(*this, CimEvaluationMessages(result));
