@@ -22,9 +22,49 @@ ui::Attr SectorListView::RowAttr(std::uint8_t colour) const {
 SectorListWindow::SectorListWindow(SectorStore& store)
     : ui::Dialog(ui::ToRect(kSectorListLayout.window), std::string(kSectorListLayout.title)) {
   ui::ScrollBar* bar = InsertDumpHeadingAndBar(*this, kSectorListLayout);
-  InsertDumpList(*this, kSectorListLayout,
-                 std::make_unique<SectorListView>(ui::ToRect(kSectorListLayout.list), bar, store),
-                 SectorListScrollLimit(store));
+  auto list = std::make_unique<SectorListView>(ui::ToRect(kSectorListLayout.list), bar, store);
+  list_ = list.get();
+  InsertDumpList(*this, kSectorListLayout, std::move(list), SectorListScrollLimit(store));
+}
+
+void SectorListWindow::Draw(ui::Canvas& canvas) {
+  ui::Dialog::Draw(canvas);
+  if (!typed_.empty()) {
+    canvas.Text(2, Height() - 1, " Go to sector " + typed_ + " ", GetPalette().frameIcon);
+  }
+}
+
+void SectorListWindow::HandleEvent(ui::Event& event) {
+  if (event.kind == ui::EventKind::kKey && IsFocused()) {
+    constexpr std::size_t kMostDigits = 4;
+    const ui::Key key = event.key;
+    if (key >= '0' && key <= '9') {
+      if (typed_.size() < kMostDigits && !(typed_.empty() && key == '0')) {
+        typed_ += static_cast<char>(key);
+      }
+      Invalidate();
+      event.Clear();
+      return;
+    }
+    if (!typed_.empty() && (key == ui::kKeyBackspace || key == ui::kKeyEsc)) {
+      if (key == ui::kKeyBackspace) {
+        typed_.pop_back();
+      } else {
+        typed_.clear();
+      }
+      Invalidate();
+      event.Clear();
+      return;
+    }
+    if (!typed_.empty() && key == ui::kKeyEnter) {
+      list_->ScrollTo(0, std::stoi(typed_) - 1);
+      typed_.clear();
+      Invalidate();
+      event.Clear();
+      return;
+    }
+  }
+  ui::Dialog::HandleEvent(event);
 }
 
 }  // namespace nvq
