@@ -24,6 +24,29 @@ using ui::SubmenuItem;
 
 using Handler = TUniverseApp::Handler;
 
+constexpr const char* kDesktopHelp =
+    "Keys of NVQ\n"
+    "\n"
+    "F10, Alt+letter  open the menus      F1  help for where you are\n"
+    "F2  save the database                F3  open a database\n"
+    "F5  regional map                     F6  set the start and centre sector\n"
+    "F7  next port                        F8  paired ports\n"
+    "Alt+G  general info                  Alt+D  display a sector\n"
+    "Alt+1..9  bring window 1..9 to the front (its number is in its frame)\n"
+    "Alt+F3  close the front window       Ctrl+F5  move it, Enter ends\n"
+    "Alt+X  exit\n"
+    "\n"
+    "The right end of the menu bar shows the database's file name, with *\n"
+    "while there are changes that are not saved; Exit, New and Open ask first.\n";
+
+constexpr const char* kMenuHelp =
+    "The menus\n"
+    "\n"
+    "Left, Right  the neighbouring menu\n"
+    "Up, Down  the next item; Enter or the item's hot letter  choose it\n"
+    "Esc  close the menu\n"
+    "The key on the right of an item works without opening the menu.\n";
+
 // A cheap summary of everything a database file holds, to tell whether a command changed it.
 std::size_t Fingerprint(SectorStore& store) {
   return std::hash<std::string>{}(EncodeDatabase(store));
@@ -36,6 +59,8 @@ TUniverseApp::TUniverseApp(ui::Terminal& terminal, AppServices services)
   const ui::Rect screen = Extent();
   SetMenuBar(InitMenuBar({screen.x1, screen.y1, screen.x2, screen.y1 + 1}));
   SetStatusLine(InitStatusLine({screen.x1, screen.y2 - 1, screen.x2, screen.y2}));
+  help = kDesktopHelp;
+  GetMenuBar()->help = kMenuHelp;
   if (!services_.store.StoreInit()) return;
   LoadOptions(*this, services_.fs, services_.programDir, options_, modem_);
   if (options_.OptionFlags & kOptDatabaseAutoLoad) OpenDatabase(Databases(), options_, true);

@@ -5,6 +5,19 @@
 #include "ui/message_box.h"
 
 namespace nvq {
+namespace {
+constexpr const char* kMapHelp =
+    "Regional map\n"
+    "\n"
+    "The centre sector and its neighbours up to four warps away\n"
+    "Bright nodes: explored sectors; dim nodes: unexplored ones\n"
+    "A line: a two-way link; an arrow: a one-way warp\n"
+    "\n"
+    "arrow keys  move the highlight to a neighbouring node\n"
+    "Enter, a mouse click  centre the map on that sector\n"
+    "S  save the map as map-N.png and map-N.svg in the program's directory\n"
+    "Esc  close\n";
+}  // namespace
 
 TMapWindow::TMapWindow(SectorStore& store, std::string programDir, FileSystem& fs,
                        CellGlyphs glyphs)
@@ -15,6 +28,7 @@ TMapWindow::TMapWindow(SectorStore& store, std::string programDir, FileSystem& f
       screen_(store, glyphs) {}
 
 void TMapWindow::DrawGraphics(ui::Canvas& canvas) {
+  help = kMapHelp;
   DrawCells(canvas, screen_.Cells(), {MapArea.x1 - kBounds.x1, MapArea.y1 - kBounds.y1});
 }
 

@@ -5,6 +5,21 @@
 #include "ui/view_bounds_rect.h"
 
 namespace nvq {
+namespace {
+constexpr const char* kSectorListHelp =
+    "List of sectors\n"
+    "\n"
+    "Prt  the class of the sector's port: for Fuel Ore, Organics and\n"
+    "     Equipment in turn, B the port buys, S it sells\n"
+    "Sector  the sector's number; Warps  the sectors its warps lead to\n"
+    "Grey rows: unexplored sectors (no display of them has been evaluated)\n"
+    "\n"
+    "digits, Enter  go to that sector (Backspace, Esc take them back)\n"
+    "Up, Down, PgUp, PgDn  scroll\n"
+    "Home, End  the first and the last entry\n"
+    "Alt+1..9  another window, Ctrl+F5  move this one\n"
+    "Esc, Alt+F3  close\n";
+}  // namespace
 
 SectorListView::SectorListView(const ui::Rect& bounds, ui::ScrollBar* vertical, SectorStore& store)
     : DumpListView(bounds, vertical), store_(store) {}
@@ -21,6 +36,7 @@ ui::Attr SectorListView::RowAttr(std::uint8_t colour) const {
 
 SectorListWindow::SectorListWindow(SectorStore& store)
     : ui::Dialog(ui::ToRect(kSectorListLayout.window), std::string(kSectorListLayout.title)) {
+  help = kSectorListHelp;
   ui::ScrollBar* bar = InsertDumpHeadingAndBar(*this, kSectorListLayout);
   auto list = std::make_unique<SectorListView>(ui::ToRect(kSectorListLayout.list), bar, store);
   list_ = list.get();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/application.h"
 #include "ui/window.h"
 
 namespace nvq::ui {
@@ -26,7 +27,8 @@ void Desktop::NumberWindows() {
   }
   for (View* child : Children()) {
     auto* window = dynamic_cast<Window*>(child);
-    if (window == nullptr || window->number != 0 || window->IsModal()) continue;
+    if (window == nullptr || window->number != 0) continue;
+    if (const Application* app = App(); app != nullptr && app->IsExecuting(*window)) continue;
     for (int n = 1; n <= 9; ++n) {
       if (!used[static_cast<std::size_t>(n)]) {
         used[static_cast<std::size_t>(n)] = true;
@@ -46,7 +48,7 @@ void Desktop::HandleEvent(Event& event) {
     const int n = static_cast<int>(key - AltKey('0'));
     for (View* child : Children()) {
       auto* window = dynamic_cast<Window*>(child);
-      if (window != nullptr && window->number == n && !window->IsModal()) {
+      if (window != nullptr && window->number == n) {
         BringToFront(*window);
         window->Select();
         break;

@@ -58,6 +58,7 @@ void MenuBar::Open(int index) {
   Application* app = App();
   if (app == nullptr || index < 0 || index >= static_cast<int>(menus_.size())) return;
   MenuSession session(app->Extent(), *this, index);
+  session.help = help;
   app->InsertView(session);
   app->ExecView(session);
   app->Remove(session);
