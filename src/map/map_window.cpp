@@ -88,6 +88,11 @@ void TMapWindow::HandleKey(ui::Event& event) {
 
 void TMapWindow::Recentre(std::uint16_t sector) {
   if (sector == 0 || !screen_.CentreOn(sector)) return;
+  // The note of the pictures saved belongs to the old centre.
+  if (noticeEnds_) {
+    noticeEnds_.reset();
+    SetTitle(kTitle);
+  }
   if (ui::Application* app = App()) app->GetTerminal().Beep();
   Invalidate();
 }

@@ -1,6 +1,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "map/map_picture.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,17 +66,31 @@ TEST(CliMap, WritesThePictureOfTheMapArea) {
   EXPECT_EQ(run.out, "");
   const std::string bytes = test::ReadFileBytes(png);
   const test::PngSize size = test::PngSizeOf(bytes);
-  EXPECT_EQ(size.width, 528u);
-  EXPECT_EQ(size.height, 336u);
+  EXPECT_EQ(size.width, static_cast<unsigned>(kPictureWidth));
+  EXPECT_EQ(size.height, static_cast<unsigned>(kPictureHeight));
 
-  // Read back: light grey all round, the centre's dark grey disc in the middle.
+  // Read back: light grey all round, the centre's dark grey disc in the middle of the map area,
+  // a title above it and a legend below it.
   CairoSurface image(cairo_image_surface_create_from_png(png.c_str()));
   ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
   const PixelView pixels(cairo_image_surface_get_data(image.get()),
-                         cairo_image_surface_get_stride(image.get()), 528, 336);
+                         cairo_image_surface_get_stride(image.get()), kPictureWidth,
+                         kPictureHeight);
   EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(0, 0)), colour::kLightGrey);
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(527, 335)), colour::kLightGrey);
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(264, 168 + 9)), colour::kDarkGrey);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureWidth - 1, kPictureHeight - 1)),
+            colour::kLightGrey);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + 264, kPictureMapY + 168 + 9)),
+            colour::kDarkGrey);
+  const auto blackIn = [&](int y1, int y2) {
+    int count = 0;
+    for (int y = y1; y < y2; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x) count += PaletteIndexOf(pixels.RgbAt(x, y)) == 0;
+    }
+    return count;
+  };
+  EXPECT_GT(blackIn(0, kPictureTitleHeight), 100) << "the title";
+  EXPECT_EQ(blackIn(kPictureTitleHeight, kPictureMapY), 0) << "nothing but the margin";
+  EXPECT_GT(blackIn(kPictureHeight - kPictureLegendHeight, kPictureHeight), 100) << "the legend";
 
   const std::string svg = dir.File("map.SVG");
   const CliRun vector = Cli({"map", db, "--center", "1", "--out", svg, "--nodes"});
@@ -83,7 +99,9 @@ TEST(CliMap, WritesThePictureOfTheMapArea) {
   const std::string text = test::ReadFileBytes(svg);
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
   EXPECT_NE(text.find("<svg"), std::string::npos);
-  EXPECT_NE(text.find("width=\"528px\" height=\"336px\""), std::string::npos);
+  EXPECT_NE(text.find("width=\"" + std::to_string(kPictureWidth) + "px\" height=\"" +
+                      std::to_string(kPictureHeight) + "px\""),
+            std::string::npos);
   EXPECT_NE(text.find("</svg>"), std::string::npos);
 
   // Written through a temporary file that is renamed into place: nothing else is left.
