@@ -1,8 +1,10 @@
 #include "app/database_commands.h"
 
 #include "app/ask_file_name.h"
+#include "ui/commands.h"
 #include "ui/message_box.h"
 #include "universe/database_file.h"
+#include "universe/database_lock.h"
 
 namespace nvq {
 namespace {
@@ -45,6 +47,17 @@ bool SaveDatabase(const DatabaseContext& context, bool useRemembered) {
   if (name.empty()) return false;
   if (!remembered && name != context.store.DatabaseFile && context.fs.FileSize(name) &&
       ui::MessageBox(context.app, BaseName(name) + " already exists. Replace it?",
+                     ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo) != ui::cmYes) {
+    return false;
+  }
+  const DatabaseLock lock = LockDatabase(context.fs, context.app.GetClock(), name);
+  if (!lock.ok()) {
+    ui::MessageBox(context.app, "Could not save " + BaseName(name) + ": it " + lock.reason + ".",
+                   ui::kMessageError | ui::kButtonOK);
+    return false;
+  }
+  if (ChangedOnDisk(context.fs, context.store, name) &&
+      ui::MessageBox(context.app, BaseName(name) + " was changed by another program. Save over it?",
                      ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo) != ui::cmYes) {
     return false;
   }

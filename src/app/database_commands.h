@@ -24,6 +24,8 @@ struct DatabaseContext {
 bool OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic);
 // Saves the universe: under DatabaseFile when useRemembered and there is one, else under the
 // name chosen in the "Save Database As" dialog, which asks before replacing another existing
-// file. A failed save is reported; the file on disk is then as it was. True when it was saved.
+// file. A failed save is reported; the file on disk is then as it was. A file that another
+// program is changing is not saved over; one that another program changed since it was opened
+// is saved over only when the user agrees. True when it was saved.
 bool SaveDatabase(const DatabaseContext& context, bool useRemembered);
 }  // namespace nvq

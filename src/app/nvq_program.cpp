@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "app/universe_app.h"
+#include "online/cim_setting.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -70,6 +71,11 @@ int RunNvq(const std::vector<std::string>& arguments) {
   const ProgramConfigResult config = LoadProgramConfig(fs, programDir + kProgramConfigFileName);
   if (!config.ok) {
     std::cerr << "nvq: " << config.message << std::endl;
+    return 1;
+  }
+  if (std::string message;
+      !CimSequenceOf(config.config, programDir + kProgramConfigFileName, message)) {
+    std::cerr << "nvq: " << message << std::endl;
     return 1;
   }
 

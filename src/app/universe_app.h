@@ -7,6 +7,8 @@
 #include "app/app_services.h"
 #include "app/database_commands.h"
 #include "navigation/tunnel_table.h"
+#include "online/com_driver.h"
+#include "online/online_session.h"
 #include "settings/options.h"
 #include "ui/application.h"
 #include "ui/menu_bar.h"
@@ -93,6 +95,10 @@ class TUniverseApp : public ui::Application {
   // The known tunnels of the last search; the tunnel windows show it.
   TunnelTable tunnels_;
   bool unsavedChanges_ = false;
+  // The line to the game, made on the first online job and closed at exit at the latest.
+  std::unique_ptr<LineOpener> lineOpener_;
+  std::unique_ptr<ComDriver> comDriver_;
+  OnlineProgramState online_;
 };
 
 }  // namespace nvq

@@ -8,8 +8,8 @@
 namespace nvq {
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-           FileSystem& fs) {
-  CliContext context(out, err, fs);
+           FileSystem& fs, Clock& clock) {
+  CliContext context(out, err, fs, clock);
   CLI::App app("nvq-cli: the NVQ universe database from the command line", "nvq-cli");
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("nvq-cli ") + kNvqVersion);

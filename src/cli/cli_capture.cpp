@@ -69,6 +69,8 @@ bool Evaluated(CliContext& context, const std::string& file, bool opened,
 }
 
 void EvaluateLogs(CliContext& context, const EvaluateArgs& args) {
+  const auto lock = context.LockForChange(args.database);
+  if (!lock) return;
   auto store = OpenOrCreate(context, args);
   if (!store) return;
   SilentFeedback feedback;
@@ -86,6 +88,8 @@ void EvaluateLogs(CliContext& context, const EvaluateArgs& args) {
 }
 
 void EvaluateCims(CliContext& context, const EvaluateArgs& args) {
+  const auto lock = context.LockForChange(args.database);
+  if (!lock) return;
   auto store = OpenOrCreate(context, args);
   if (!store) return;
   SilentFeedback feedback;  // no progress is shown on the command line

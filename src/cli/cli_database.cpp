@@ -26,6 +26,8 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context) {
       context.Fail(newArgs->file, "already exists; use --force to replace it");
       return;
     }
+    const auto lock = context.LockForChange(newArgs->file);
+    if (!lock) return;
     auto store = context.NewStore();
     CreateNewDatabase(*store, newArgs->sectors / 1000 - 1, newArgs->ports / 1000 - 1);
     context.Save(newArgs->file, *store);

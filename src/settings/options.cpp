@@ -31,12 +31,13 @@ OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Optio
 }
 
 OptionsFileStatus SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
-                                  const ModemOptions& modem) {
+                                  const ModemOptions& modem, std::string* reason) {
   std::string bytes(reinterpret_cast<const char*>(&options), sizeof options);
   bytes.append(reinterpret_cast<const char*>(&modem), sizeof modem);
   std::string error;
-  return fs.WriteWholeAtomic(path, bytes, error) ? OptionsFileStatus::kOk
-                                                 : OptionsFileStatus::kWriteFailed;
+  if (fs.WriteWholeAtomic(path, bytes, error)) return OptionsFileStatus::kOk;
+  if (reason != nullptr) *reason = error;
+  return OptionsFileStatus::kWriteFailed;
 }
 
 }  // namespace nvq

@@ -47,7 +47,8 @@ enum class OptionsFileStatus { kOk, kMissing, kTooShort, kWriteFailed };
 // made safe: text lengths beyond their field are cut, radio indices out of range become 0.
 OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem);
+// On kWriteFailed, reason (when given) says why.
 OptionsFileStatus SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
-                                  const ModemOptions& modem);
+                                  const ModemOptions& modem, std::string* reason = nullptr);
 
 }  // namespace nvq

@@ -34,6 +34,19 @@ constexpr KnownKey kKnownKeys[] = {
      [](const toml::node& node, ProgramConfig& config) {
        return Read(node, config.capture.stripAnsi);
      }},
+    {"lines", "com1", "a string",
+     [](const toml::node& node, ProgramConfig& config) { return Read(node, config.lines.com[0]); }},
+    {"lines", "com2", "a string",
+     [](const toml::node& node, ProgramConfig& config) { return Read(node, config.lines.com[1]); }},
+    {"lines", "com3", "a string",
+     [](const toml::node& node, ProgramConfig& config) { return Read(node, config.lines.com[2]); }},
+    {"lines", "com4", "a string",
+     [](const toml::node& node, ProgramConfig& config) { return Read(node, config.lines.com[3]); }},
+    {"online", "cim_sequence", "a string",
+     [](const toml::node& node, ProgramConfig& config) {
+       config.online.cimSequenceLine = static_cast<int>(node.source().begin.line);
+       return Read(node, config.online.cimSequence);
+     }},
 };
 
 const KnownKey* FindKey(std::string_view section, std::string_view key) {

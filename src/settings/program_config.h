@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/file_system.h"
@@ -17,6 +18,17 @@ struct ProgramConfig {
   struct Capture {
     bool stripAnsi = false;  // remove terminal colour and cursor sequences before evaluating
   } capture;
+  struct Lines {
+    // What "COM 1".."COM 4" of the Modem options stand for: a serial device,
+    // "telnet://host:port" or "tcp://host:port".
+    std::array<std::string, 4> com = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+  } lines;
+  struct Online {
+    // The CIM sequence as written in the file (plain letters and \xNN escapes); empty for the
+    // program's default. Read into bytes by CimSequenceOf (online/cim_setting.h).
+    std::string cimSequence;
+    int cimSequenceLine = 0;  // where it was written, for messages
+  } online;
 };
 
 struct ProgramConfigResult {

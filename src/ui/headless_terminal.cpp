@@ -106,7 +106,10 @@ bool HeadlessTerminal::NeedsFreshScreen() const {
   return !steps_.empty() && std::holds_alternative<std::function<void()>>(steps_.front());
 }
 
-void HeadlessTerminal::WaitForInput(std::span<const int>, std::chrono::milliseconds) {}
+void HeadlessTerminal::WaitForInput(std::span<const int> fds, std::chrono::milliseconds) {
+  ++waits_;
+  waitedFds_.assign(fds.begin(), fds.end());
+}
 
 std::string HeadlessTerminal::Row(int y) const {
   return screen_.RowText(y);

@@ -64,6 +64,9 @@ class HeadlessTerminal final : public Terminal {
   int PresentCount() const { return presents_; }
   // How often the program sounded the bell.
   int BeepCount() const { return beeps_; }
+  // How often the program waited for input, and the descriptors it last waited on besides.
+  int WaitCount() const { return waits_; }
+  const std::vector<int>& WaitedDescriptors() const { return waitedFds_; }
 
   // Terminal.
   Point Size() override { return size_; }
@@ -87,6 +90,8 @@ class HeadlessTerminal final : public Terminal {
   std::optional<Point> cursor_;
   int presents_ = 0;
   int beeps_ = 0;
+  int waits_ = 0;
+  std::vector<int> waitedFds_;
   std::deque<Step> steps_;
   std::vector<Step>* insertion_ = nullptr;  // while a check runs, its new steps collect here
   bool exhausted_ = false;

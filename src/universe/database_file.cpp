@@ -55,6 +55,8 @@ std::string EncodeDatabase(SectorStore& store) {
 }
 
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
+  // Taken before reading: a change while the file is read then looks like a later change.
+  const std::optional<FileStamp> stamp = fs.Stamp(path);
   std::string bytes;
   switch (fs.ReadWhole(path, bytes)) {
     case ReadStatus::kOk:
@@ -115,6 +117,7 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
     store.Areas.push_back(area);
   }
   store.DatabaseFile = path;
+  store.DatabaseStamp = stamp;
   return DatabaseResult{};
 }
 
@@ -125,7 +128,14 @@ DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore
     return DatabaseResult{DatabaseStatus::kWriteFailed, error};
   }
   store.DatabaseFile = path;
+  store.DatabaseStamp = fs.Stamp(path);
   return DatabaseResult{};
+}
+
+bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path) {
+  if (path != store.DatabaseFile || !store.DatabaseStamp) return false;
+  const std::optional<FileStamp> now = fs.Stamp(path);
+  return now && *now != *store.DatabaseStamp;
 }
 
 }  // namespace nvq

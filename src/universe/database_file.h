@@ -26,6 +26,10 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
 // Writes the universe in the database format, safely; on success DatabaseFile is path.
 DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store);
 
+// True when path is the universe's DatabaseFile and another program has changed or replaced that
+// file since it was opened or saved, so that saving over it would lose that program's work.
+bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path);
+
 // The bytes of the database format for the universe as it stands.
 std::string EncodeDatabase(SectorStore& store);
 

@@ -5,6 +5,7 @@
 
 #include "cli/cli_app.h"
 #include "settings/options.h"
+#include "support/manual_clock.h"
 #include "support/temp_dir.h"
 
 namespace nvq {
@@ -205,6 +206,30 @@ TEST(CaptureCli, WritesAnOptionsFileThatLoadsADatabaseAtStart) {
   CliRun tooLong = Cli({"options-autoload", fresh.path(), "a-long-name.dtb"});
   EXPECT_EQ(tooLong.code, 1);
   EXPECT_NE(tooLong.err.find("longer than 12 characters"), std::string::npos) << tooLong.err;
+}
+
+// A lock held per open file lets this process stand for the other program.
+TEST(CaptureCli, AWriterWaitsForAnotherThenRefusesAndChangesNothing) {
+  TempDir dir;
+  const std::string db = dir.File("u.dtb");
+  ASSERT_EQ(Cli({"new", db, "--sectors", "1000", "--ports", "1000"}).code, 0);
+  const std::string before = ReadFileBytes(db);
+  const LockAttempt other = RealFileSystem().TryLock(db);
+  ASSERT_EQ(other.status, LockStatus::kLocked);
+  for (const char* command : {"evaluate-log", "evaluate-cim"}) {
+    test::ManualClock clock;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({command, db, kSession}, out, err, RealFileSystem(), clock), 1);
+    EXPECT_EQ(err.str(), "nvq-cli: " + db + ": is being changed by another program\n");
+    EXPECT_FALSE(clock.sleeps.empty()) << "it waited a moment first";
+  }
+  test::ManualClock clock;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCli({"new", db}, out, err, RealFileSystem(), clock), 1);
+  EXPECT_EQ(ReadFileBytes(db), before);
+  EXPECT_EQ(Cli({"info", db}).code, 0) << "reading needs no lock";
 }
 
 }  // namespace

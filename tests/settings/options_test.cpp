@@ -90,6 +90,16 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_TRUE(empty.ok);
   EXPECT_EQ(empty.config.print.command, "lp");
   EXPECT_FALSE(empty.config.capture.stripAnsi);
+  EXPECT_EQ(empty.config.lines.com[0], "/dev/ttyS0");
+  EXPECT_EQ(empty.config.lines.com[3], "/dev/ttyS3");
+
+  ProgramConfigResult lines =
+      ParseProgramConfig("[lines]\ncom2 = \"telnet://127.0.0.1:2002\"\n", "nvq.toml");
+  ASSERT_TRUE(lines.ok) << lines.message;
+  EXPECT_EQ(lines.config.lines.com[0], "/dev/ttyS0");
+  EXPECT_EQ(lines.config.lines.com[1], "telnet://127.0.0.1:2002");
+  EXPECT_EQ(ParseProgramConfig("[lines]\ncom4 = 4\n", "nvq.toml").message,
+            "nvq.toml:2: lines.com4 must be a string");
 
   ProgramConfigResult set = ParseProgramConfig(
       "[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n", "nvq.toml");

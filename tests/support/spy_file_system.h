@@ -43,6 +43,8 @@ class SpyFileSystem final : public FileSystem {
   }
   std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
   std::string WhyCannotOpen(const std::string& path) override { return real_.WhyCannotOpen(path); }
+  std::optional<FileStamp> Stamp(const std::string& path) override { return real_.Stamp(path); }
+  LockAttempt TryLock(const std::string& path) override { return real_.TryLock(path); }
 
  private:
   FileSystem& real_ = RealFileSystem();
