@@ -313,5 +313,22 @@ TEST(AutomaticLoading, LoadOptionsDoesNotRunItAgain) {
   EXPECT_EQ(f.app->GetOptions().OptionFlags, kOptDatabaseAutoLoad);
 }
 
+TEST(EvaluateCommands, AFileThatCannotBeOpenedIsReportedWithTheSystemsReason) {
+  for (const char* letter : {"l", "c"}) {
+    AppFixture f;
+    f.term.Keys({"Alt+F", letter});
+    f.term.Type(f.dir.File("nosuch.log"));
+    f.term.Key(ui::kKeyEnter);
+    f.term.Then([&] {
+      EXPECT_TRUE(f.term.Contains("nosuch.log: No such file or directory")) << letter << f.Screen();
+    });
+    f.term.Key(ui::kKeyEnter);
+    f.term.Then([&] { EXPECT_FALSE(f.term.Contains("No such file")) << letter << f.Screen(); });
+    f.Start();
+    f.Run();
+    EXPECT_FALSE(f.app->UnsavedChanges());
+  }
+}
+
 }  // namespace
 }  // namespace nvq
