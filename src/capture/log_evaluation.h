@@ -29,9 +29,9 @@ struct LogEvaluationResult {
   long portReports = 0;
   long courses = 0;
   long lines = 0;
-  long controlLines = 0;    // skipped: they hold terminal control codes or other control bytes
-  long displaysAbove = 0;   // sector displays of numbers above sectorCount
-  long sectorCount = 0;     // of the universe evaluated into
+  long controlLines = 0;   // skipped: they hold terminal control codes or other control bytes
+  long displaysAbove = 0;  // sector displays of numbers above sectorCount
+  long sectorCount = 0;    // of the universe evaluated into
 };
 
 // Reads a captured game session and stores what its sector displays, port trade reports and

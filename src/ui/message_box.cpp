@@ -64,8 +64,8 @@ Command MessageBox(Application& app, std::string_view text, unsigned flags) {
   const int width =
       std::clamp(longest + 6, kBoxWidth, std::max(kBoxWidth, app.GetDesktop().Width() - 4));
   // Taller than the usual four text rows when the wrapped text needs it.
-  const int rows = std::max(
-      kBoxHeight - 5, static_cast<int>(StaticText::Layout(text, width - 5).size()));
+  const int rows =
+      std::max(kBoxHeight - 5, static_cast<int>(StaticText::Layout(text, width - 5).size()));
   const int height = rows + 5;
   Dialog dialog(app.GetDesktop().Centered(width, height), TitleOf(flags));
   dialog.Insert(std::make_unique<StaticText>(Rect{3, 2, width - 2, 2 + rows}, std::string(text)));
@@ -87,8 +87,7 @@ Command MessageBox(Application& app, std::string_view text, unsigned flags) {
   bool first = true;
   for (const Choice* choice : shown) {
     dialog.Insert(std::make_unique<Button>(Rect{x, height - 3, x + kButtonWidth, height - 1},
-                                           choice->title,
-                                           choice->command,
+                                           choice->title, choice->command,
                                            first ? Button::kDefault : Button::kNormal));
     first = false;
     x += kButtonWidth + 2;
