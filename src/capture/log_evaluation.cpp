@@ -35,8 +35,10 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
     position += line.size() + 2;
     progress.Refresh(position);
     ++result.lines;
-    // A colour code's ESC is what hides a display from the marks below.
-    const bool control = line.find('\x1B') != std::string_view::npos;
+    // A colour code at the start of a line is what hides a display from the marks below; only
+    // the first byte is looked at, to keep the loop fast.
+    const bool control =
+        !line.empty() && static_cast<unsigned char>(line[0]) < 0x20 && line[0] != '\t';
     if (control) ++result.controlLines;
     // Most lines begin with none of the marks.
     if (line.empty() || (line[0] != 'C' && line[0] != 'S' && line[0] != 'T')) continue;

@@ -62,7 +62,7 @@ TEST(CaptureCli, EvaluatesTheExampleCapturesIntoANewDatabase) {
   ASSERT_EQ(rawRun.code, 0);
   EXPECT_EQ(KnownSectorsLine(raw), "Known Sectors :     0 (0.00%)") << "colour hides every display";
   EXPECT_EQ(rawRun.out, kRawSession +
-                            ": Learned: 0 sector displays, 0 port reports, 0 courses; 1104 lines "
+                            ": Learned: 0 sector displays, 0 port reports, 0 courses; 1002 lines "
                             "skipped\n"
                             "The capture holds terminal colour codes: switch on strip_ansi in "
                             "nvq.toml ([capture])\n");
