@@ -35,6 +35,14 @@ wait_for " 5000"
 keys Home
 wait_for "    1 "
 
+# Ctrl+F5 and the arrow keys move the window, Alt+F3 closes it.
+before=$(find_text "List of sectors")
+keys C-F5 Right Right Down Enter
+read -r column row <<<"$before"
+wait_same "$((column + 2)) $((row + 1))" find_text "List of sectors"
+keys M-F3
+wait_gone "List of sectors"
+
 keys M-x
 code=$(wait_exit)
 [[ $code == 0 ]] || fail "exit code $code"
