@@ -1,6 +1,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "map/map_picture.h"
 
 #include <sstream>
@@ -106,6 +108,38 @@ TEST(CliMap, WritesThePictureOfTheMapArea) {
 
   // Written through a temporary file that is renamed into place: nothing else is left.
   EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"map.SVG", "map.png", "u.dtb"}));
+}
+
+TEST(CliMap, ANodeAtTheEdgeOfTheAreaIsWholeInThePicture) {
+  TempDir dir;
+  const std::string db = dir.File("demo.dtb");
+  const std::string examples = std::string(NVQ_SOURCE_DIR) + "/examples/";
+  ASSERT_EQ(Cli({"evaluate-log", db, examples + "demo-session.log", examples + "demo-frontier.log",
+                 "--sectors", "1000", "--ports", "1000"})
+                .code,
+            0);
+  const std::string png = dir.File("map.png");
+  const CliRun run = Cli({"map", db, "--center", "964", "--out", png, "--nodes"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  // The node nearest the top: its disc reaches above the area, into the margin.
+  int sector = 0;
+  int x = 0;
+  int y = 1000;
+  std::istringstream nodes(run.out);
+  for (int s = 0, nx = 0, ny = 0, colour = 0; nodes >> s >> nx >> ny >> colour;) {
+    if (ny < y) std::tie(sector, x, y) = std::tuple(s, nx, ny);
+  }
+  ASSERT_LT(y, 10) << run.out;
+  CairoSurface image(cairo_image_surface_create_from_png(png.c_str()));
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  const PixelView pixels(cairo_image_surface_get_data(image.get()),
+                         cairo_image_surface_get_stride(image.get()), kPictureWidth,
+                         kPictureHeight);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + x, kPictureMapY + y - 10)),
+            colour::kDarkGrey)
+      << "sector " << sector << " at " << x << "," << y;
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + x, kPictureMapY + y - 14)),
+            colour::kLightGrey);
 }
 
 TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {
