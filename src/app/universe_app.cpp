@@ -71,9 +71,13 @@ DatabaseContext TUniverseApp::Databases() {
   return {*this, services_.fs, services_.store, services_.programDir};
 }
 
-std::string TUniverseApp::DatabaseTitle() const {
+std::string TUniverseApp::DatabaseName() const {
   const std::string& file = services_.store.DatabaseFile;
-  return (file.empty() ? std::string("untitled") : BaseName(file)) + (unsavedChanges_ ? "*" : "");
+  return file.empty() ? std::string("untitled") : BaseName(file);
+}
+
+std::string TUniverseApp::DatabaseTitle() const {
+  return DatabaseName() + (unsavedChanges_ ? "*" : "");
 }
 
 void TUniverseApp::SetUnsavedChanges(bool changed) {
@@ -83,10 +87,9 @@ void TUniverseApp::SetUnsavedChanges(bool changed) {
 
 bool TUniverseApp::ConfirmDiscardChanges() {
   if (!unsavedChanges_) return true;
-  const std::string& file = services_.store.DatabaseFile;
-  const ui::Command answer = ui::MessageBox(
-      *this, "Save changes to " + (file.empty() ? std::string("untitled") : BaseName(file)) + "?",
-      ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo | ui::kButtonCancel);
+  const ui::Command answer =
+      ui::MessageBox(*this, "Save changes to " + DatabaseName() + "?",
+                     ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo | ui::kButtonCancel);
   if (answer == ui::cmNo) return true;
   if (answer != ui::cmYes) return false;
   const bool saved = SaveDatabase(Databases(), true);

@@ -87,6 +87,8 @@ class TUniverseApp : public ui::Application {
   // Runs a command that may change the universe and notes whether it did.
   void RunChanging(Handler handler);
   void SetUnsavedChanges(bool changed);
+  // The database's file name without its directory; "untitled" before it has one.
+  std::string DatabaseName() const;
   DatabaseContext Databases();
 
   AppServices services_;
