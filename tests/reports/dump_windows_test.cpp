@@ -276,6 +276,23 @@ TEST(DumpCommands, HomeAndEndGoToTheFirstAndTheLastEntry) {
   }
 }
 
+TEST(DumpCommands, AltNumberAndAltF3ReachTheListWindows) {
+  Universe u(1000, 1000);
+  HeadlessApp h;
+  ui::View* first = RunDumpSectorsCommand(h.app, u.store());
+  ui::View* second = RunDumpPortsCommand(h.app, u.store());
+  h.term.Key(ui::AltKey('1'));
+  h.term.Then([&] { EXPECT_EQ(h.app.GetDesktop().Current(), first) << h.Screen(); });
+  h.term.Key(ui::AltKey('2'));
+  h.term.Then([&] { EXPECT_EQ(h.app.GetDesktop().Current(), second) << h.Screen(); });
+  h.term.Key(ui::AltFunctionKey(3));
+  h.term.Then([&] {
+    EXPECT_EQ(WindowsOfType<PortListWindow>(h), 0);
+    EXPECT_EQ(WindowsOfType<SectorListWindow>(h), 1);
+  });
+  h.app.Run();
+}
+
 TEST(DumpCommands, TheCloseBoxClosesTheWindow) {
   for (const DumpCommand& command : kDumpCommands) {
     Universe u(1000, 1000);
