@@ -30,11 +30,16 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
                            size);
   CourseText course;
   std::uint64_t position = 0;  // each line of the main loop counts its length and a line end
-  while (!reader.Eof()) {
-    const std::string_view line = reader.ReadLine();
-    position += line.size() + 2;
-    progress.Refresh(position);
-    ++result.lines;
+  // A sector display that another one cut off leaves that line to be handled as if just read.
+  bool pending = false;
+  while (pending || !reader.Eof()) {
+    const std::string_view line = pending ? reader.Line() : reader.ReadLine();
+    if (!pending) {
+      position += line.size() + 2;
+      progress.Refresh(position);
+      ++result.lines;
+    }
+    pending = false;
     // A colour code at the start of a line is what hides a display from the marks below; only
     // the first byte is looked at, to keep the loop fast.
     const bool control =
@@ -52,8 +57,11 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
       }
       if (sector) {
         ++result.sectorDisplays;
-        if (detail::EvaluateSectorDisplay(reader, store) > store.SectorCount()) {
-          ++result.displaysAbove;
+        const detail::SectorDisplayEnd end = detail::EvaluateSectorDisplay(reader, store);
+        if (end.sector > store.SectorCount()) ++result.displaysAbove;
+        if (end.nextDisplay) {
+          pending = true;
+          continue;
         }
       }
     }

@@ -53,7 +53,11 @@ CLI::Validator ClassListValidator() {
       [](std::string& list) -> std::string {
         std::string unknown;
         if (ParseClassList(list, unknown)) return {};
-        return "\"" + unknown + "\" is not a port class (BBS, BSB, SBB, SSB, SBS, BSS, SSS, BBB)";
+        std::string classes;
+        for (const std::string_view text : kPortClassTexts) {
+          classes += (classes.empty() ? "" : ", ") + std::string(text);
+        }
+        return "\"" + unknown + "\" is not a port class (" + classes + ")";
       },
       "CLASS,...");
 }

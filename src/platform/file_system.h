@@ -44,7 +44,7 @@ struct LockAttempt {
   std::string error;               // with kFailed: why
 };
 
-enum class ReadStatus { kOk, kCannotOpen, kReadError };
+enum class ReadStatus { kOk, kCannotOpen, kReadError, kTooLarge };
 
 struct DirectoryEntry {
   std::string name;
@@ -57,8 +57,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& path) = 0;
-  // The whole file; status tells why it failed.
-  virtual ReadStatus ReadWhole(const std::string& path, std::string& bytes) = 0;
+  // The whole file, if it holds at most limit bytes (kTooLarge otherwise, which reads no more
+  // than limit + 1 of them: a device or a huge file cannot exhaust the memory); status tells why
+  // it failed.
+  virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) = 0;
   // Replaces the file at path so that it holds either its old content or all of bytes, whenever
   // the program stops; a symbolic link is saved through, the old file's permissions are kept.
   // On failure returns false and says why in error.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -70,16 +71,22 @@ class PosixFileSystem final : public FileSystem {
     return std::make_unique<FdSource>(fd);
   }
 
-  ReadStatus ReadWhole(const std::string& path, std::string& bytes) override {
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
     auto source = OpenForReading(path);
     if (!source) return ReadStatus::kCannotOpen;
     bytes.clear();
     char buffer[65536];
     for (;;) {
-      const std::ptrdiff_t n = source->Read(buffer, sizeof buffer);
+      // One byte beyond the limit tells a file that holds more.
+      const std::size_t wanted = std::min(sizeof buffer, limit + 1 - bytes.size());
+      const std::ptrdiff_t n = source->Read(buffer, wanted);
       if (n < 0) return ReadStatus::kReadError;
       if (n == 0) return ReadStatus::kOk;
       bytes.append(buffer, static_cast<std::size_t>(n));
+      if (bytes.size() > limit) {
+        bytes.clear();
+        return ReadStatus::kTooLarge;
+      }
     }
   }
 

@@ -12,7 +12,15 @@ void ClampIndex(std::uint16_t& index, std::uint16_t count) {
 OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem) {
   std::string bytes;
-  if (fs.ReadWhole(path, bytes) != ReadStatus::kOk) return OptionsFileStatus::kMissing;
+  switch (fs.ReadWhole(path, kOptionsFileSize, bytes)) {
+    case ReadStatus::kOk:
+      break;
+    case ReadStatus::kTooLarge:
+      return OptionsFileStatus::kTooLarge;
+    case ReadStatus::kCannotOpen:
+    case ReadStatus::kReadError:
+      return OptionsFileStatus::kMissing;
+  }
   if (bytes.size() < kOptionsFileSize) return OptionsFileStatus::kTooShort;
   Options readOptions;
   ModemOptions readModem;

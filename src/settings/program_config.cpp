@@ -127,17 +127,21 @@ ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string&
 
 ProgramConfigResult LoadProgramConfig(FileSystem& fs, const std::string& path) {
   std::string text;
-  switch (fs.ReadWhole(path, text)) {
+  ProgramConfigResult result;
+  switch (fs.ReadWhole(path, kMaxProgramConfigBytes, text)) {
     case ReadStatus::kOk:
       return ParseProgramConfig(text, path);
     case ReadStatus::kCannotOpen:
-      return ProgramConfigResult{};
+      return result;
     case ReadStatus::kReadError:
+      result.message = path + ": read error";
+      break;
+    case ReadStatus::kTooLarge:
+      result.message = path + ": larger than " + std::to_string(kMaxProgramConfigBytes) +
+                       " bytes, which no settings file needs";
       break;
   }
-  ProgramConfigResult result;
   result.ok = false;
-  result.message = path + ": read error";
   return result;
 }
 

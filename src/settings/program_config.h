@@ -8,6 +8,8 @@
 namespace nvq {
 
 inline constexpr const char* kProgramConfigFileName = "nvq.toml";
+// A few keys take a few hundred bytes; a larger file is refused unread.
+inline constexpr std::size_t kMaxProgramConfigBytes = 64 * 1024;
 
 // Settings that the 95-byte options file has no room for, from nvq.toml in the program's
 // directory. Every key has a default, so a missing file or key means the default.

@@ -58,13 +58,16 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
   // Taken before reading: a change while the file is read then looks like a later change.
   const std::optional<FileStamp> stamp = fs.Stamp(path);
   std::string bytes;
-  switch (fs.ReadWhole(path, bytes)) {
+  switch (fs.ReadWhole(path, kMaxDatabaseBytes, bytes)) {
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
       return DatabaseResult{DatabaseStatus::kCannotOpen, fs.WhyCannotOpen(path)};
     case ReadStatus::kReadError:
       return Invalid("read error");
+    case ReadStatus::kTooLarge:
+      return Invalid("not a database (larger than " + std::to_string(kMaxDatabaseBytes) +
+                     " bytes)");
   }
 
   std::size_t pos = 0;

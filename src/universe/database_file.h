@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/file_system.h"
@@ -13,6 +15,12 @@ enum class DatabaseStatus {
   kInvalid,      // the file is not a database NVQ can load; the universe is untouched
   kWriteFailed,  // saving failed; the file on disk is as it was
 };
+
+// The largest database: the header, five blocks of sectors, 2000 ports and 75 areas with their
+// counts. A larger file is refused unread.
+inline constexpr std::size_t kMaxDatabaseBytes =
+    sizeof(UniverseHeader) + kMaxSectorCount * sizeof(SectorRecord) + sizeof(std::uint16_t) +
+    kMaxPortCapacity * sizeof(PortRecord) + sizeof(std::uint16_t) + kMaxAreas * sizeof(AreaRecord);
 
 struct DatabaseResult {
   DatabaseStatus status = DatabaseStatus::kOk;

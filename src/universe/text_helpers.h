@@ -16,7 +16,7 @@ std::string IntToText(long value, int width);
 // Value without blanks.
 std::string IntToTextBare(long value);
 std::string SpaceString(int count);
-// "BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB" for classes 1..8; "???" otherwise.
+// kPortClassTexts for classes 1..8; "???" otherwise.
 std::string PortClassText(int portClass);
 inline int AbsInt(int value) {
   return value < 0 ? -value : value;

@@ -46,6 +46,10 @@ TEST(CliDatabase, ErrorsNameTheFileAndWriteNothing) {
   EXPECT_EQ(junk.code, 1);
   EXPECT_NE(junk.err.find("junk.dtb: not a database"), std::string::npos) << junk.err;
 
+  CliRun device = Cli({"info", "/dev/zero"});
+  EXPECT_EQ(device.code, 1);
+  EXPECT_EQ(device.err, "nvq-cli: /dev/zero: not a database (larger than 100087 bytes)\n");
+
   CliRun badSize = Cli({"new", dir.File("x.dtb"), "--sectors", "1500"});
   EXPECT_EQ(badSize.code, 1);
   EXPECT_FALSE(RealFileSystem().FileSize(dir.File("x.dtb")).has_value());

@@ -59,7 +59,7 @@ TEST(GeneratedSession, EvaluatesToTheUniverseItShows) {
     const PortRecord port = PortOf(capture.u, s);
     EXPECT_EQ(capture.u.Sector(s).HasPort, 1) << s;
     for (std::size_t j = 0; j < 3; ++j) {
-      EXPECT_EQ(port.Amount[j], u.ports[s]->amount[j]) << s;
+      EXPECT_EQ(test::Field(port.Amount[j]), u.ports[s]->amount[j]) << s;
       EXPECT_EQ(port.Percent[j], u.ports[s]->percent[j]) << s;
     }
   }

@@ -397,7 +397,7 @@ TEST_F(MapWindowTest, LeavingRestoresTheScreenAsItWasBefore) {
     h.term.MoveMouse({20, 10}).Click(CellOf(*window, 101));
     h.term.Then([&] { EXPECT_NE(h.term.Screen(), before) << c.how; });
     c.leave(h.term);
-    h.term.Then([&] { ADD_FAILURE() << "still open after " << c.how; });
+    h.term.Probe([&] { ADD_FAILURE() << "still open after " << c.how; });
     EXPECT_EQ(h.app.ExecView(*window), ui::cmCancel) << c.how;
     EXPECT_EQ(window->Owner(), nullptr) << c.how;
     h.app.Flush();

@@ -66,6 +66,14 @@ TEST(Options, ShortOrMissingFilesChangeNothing) {
             OptionsFileStatus::kTooShort);
   EXPECT_EQ(o.LeastAmount, 42);
   EXPECT_EQ(m.Port, 1);
+
+  // More than the 95 bytes of an options file: not one, and read no further.
+  test::WriteFileBytes(dir.File("long.cfg"), std::string(96, '\x01'));
+  for (const std::string& path : {dir.File("long.cfg"), std::string("/dev/zero")}) {
+    EXPECT_EQ(LoadOptionsFile(RealFileSystem(), path, o, m), OptionsFileStatus::kTooLarge) << path;
+  }
+  EXPECT_EQ(o.LeastAmount, 42);
+  EXPECT_EQ(m.Port, 1);
 }
 
 TEST(Options, LoadedValuesCannotOverflowTheirFields) {
@@ -117,6 +125,15 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
 
   TempDir dir;
   EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+
+  test::WriteFileBytes(dir.File("nvq.toml"), std::string(kMaxProgramConfigBytes, '\n'));
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+  test::WriteFileBytes(dir.File("nvq.toml"), std::string(kMaxProgramConfigBytes + 1, '\n'));
+  const ProgramConfigResult large = LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml"));
+  EXPECT_FALSE(large.ok);
+  EXPECT_EQ(large.message,
+            dir.File("nvq.toml") + ": larger than 65536 bytes, which no settings file needs");
+  EXPECT_FALSE(LoadProgramConfig(RealFileSystem(), "/dev/zero").ok);
 }
 
 TEST(ProgramConfig, AnUnknownSectionOrKeyIsAnError) {

@@ -17,9 +17,9 @@ class SpyFileSystem final : public FileSystem {
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
     return real_.OpenForReading(path);
   }
-  ReadStatus ReadWhole(const std::string& path, std::string& bytes) override {
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
     if (onAccess) onAccess(path);
-    return real_.ReadWhole(path, bytes);
+    return real_.ReadWhole(path, limit, bytes);
   }
   bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
                         std::string& error) override {
