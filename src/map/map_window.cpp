@@ -9,9 +9,10 @@ namespace {
 constexpr const char* kMapHelp =
     "Regional map\n"
     "\n"
-    "The centre sector and its neighbours up to four warps away\n"
-    "Bright nodes: explored sectors; dim nodes: unexplored ones\n"
-    "A line: a two-way link; an arrow: a one-way warp\n"
+    "The centre sector and its neighbours a few warps away\n"
+    "Solid nodes: explored sectors; hatched nodes: unexplored ones\n"
+    "A line: a two-way link; a dotted wedge: a one-way warp, narrowing\n"
+    "the way it leads; a short light stub: a warp to a sector off the map\n"
     "\n"
     "arrow keys  move the highlight to a neighbouring node\n"
     "Enter, a mouse click  centre the map on that sector\n"
