@@ -47,11 +47,6 @@ constexpr const char* kMenuHelp =
     "Esc  close the menu\n"
     "The key on the right of an item works without opening the menu.\n";
 
-// A cheap summary of everything a database file holds, to tell whether a command changed it.
-std::size_t Fingerprint(SectorStore& store) {
-  return std::hash<std::string>{}(EncodeDatabase(store));
-}
-
 }  // namespace
 
 TUniverseApp::TUniverseApp(ui::Terminal& terminal, AppServices services)
@@ -98,9 +93,9 @@ bool TUniverseApp::ConfirmDiscardChanges() {
 }
 
 void TUniverseApp::RunChanging(Handler handler) {
-  const std::size_t before = Fingerprint(services_.store);
+  const std::size_t before = UniverseFingerprint(services_.store);
   (this->*handler)();
-  if (Fingerprint(services_.store) != before) SetUnsavedChanges(true);
+  if (UniverseFingerprint(services_.store) != before) SetUnsavedChanges(true);
 }
 
 TUniverseApp::~TUniverseApp() = default;

@@ -1,6 +1,7 @@
 #include "universe/database_file.h"
 
 #include <cstring>
+#include <functional>
 
 namespace nvq {
 namespace {
@@ -52,6 +53,10 @@ std::string EncodeDatabase(SectorStore& store) {
     Append(out, clean);
   }
   return out;
+}
+
+std::size_t UniverseFingerprint(SectorStore& store) {
+  return std::hash<std::string>{}(EncodeDatabase(store));
 }
 
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
