@@ -1,6 +1,7 @@
 #include "universe/database_file.h"
 
 #include <cstring>
+#include <functional>
 
 namespace nvq {
 namespace {
@@ -54,6 +55,10 @@ std::string EncodeDatabase(SectorStore& store) {
   return out;
 }
 
+std::size_t UniverseFingerprint(SectorStore& store) {
+  return std::hash<std::string>{}(EncodeDatabase(store));
+}
+
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
   // Taken before reading: a change while the file is read then looks like a later change.
   const std::optional<FileStamp> stamp = fs.Stamp(path);
@@ -62,7 +67,7 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
-      return DatabaseResult{DatabaseStatus::kCannotOpen, "cannot be opened"};
+      return DatabaseResult{DatabaseStatus::kCannotOpen, fs.WhyCannotOpen(path)};
     case ReadStatus::kReadError:
       return Invalid("read error");
     case ReadStatus::kTooLarge:

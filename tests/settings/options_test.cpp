@@ -136,24 +136,50 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_FALSE(LoadProgramConfig(RealFileSystem(), "/dev/zero").ok);
 }
 
-TEST(ProgramDir, Precedence) {
+TEST(ProgramConfig, AnUnknownSectionOrKeyIsAnError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[capture]\nstrip_ansi = true\n[print]\ncommnd = \"lp\"\n",
+       "nvq.toml:4: unknown key 'commnd' in [print]"},
+      {"[printer]\ncommand = \"lp\"\n", "nvq.toml:1: unknown section [printer]"},
+      {"command = \"lp\"\n", "nvq.toml:1: unknown key 'command' outside a section"},
+      {"[print]\ncommand = 3\ncolour = true\n", "nvq.toml:2: print.command must be a string"},
+      {"[print]\n[print.options]\nx = 1\n", "nvq.toml:2: unknown key 'options' in [print]"},
+  };
+  for (const auto& [text, message] : cases) {
+    const ProgramConfigResult result = ParseProgramConfig(text, "nvq.toml");
+    EXPECT_FALSE(result.ok) << text;
+    EXPECT_EQ(result.message, message) << text;
+    EXPECT_EQ(result.config.print.command, "lp") << "nothing of a faulty file is used";
+  }
+}
+
+TEST(ProgramConfig, AMissingFileGivesTheDefaults) {
+  TempDir dir;
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+}
+
+TEST(ProgramDir, PrecedenceAndCreation) {
   TempDir dir;
   ProgramDirInputs inputs;
-  inputs.nvqHome = "/somewhere/nvq";
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), "/somewhere/nvq/");
+  inputs.nvqHome = dir.File("home dir/nvq");
+  inputs.xdgDataHome = dir.File("data");
+  inputs.home = dir.File("home");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home dir/nvq/"));
+  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("home dir/nvq/"))) << "created on first use";
 
   inputs.nvqHome.reset();
-  inputs.executablePath = dir.File("nvq");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.path());
-
-  inputs.executablePath = "/nonexistent/bin/nvq";  // not a writable directory
-  inputs.xdgDataHome = dir.File("data");
+  EXPECT_EQ(ProgramDirPath(inputs), dir.File("data/nvq/"));
+  EXPECT_FALSE(RealFileSystem().IsDirectory(dir.File("data/nvq/")))
+      << "the path alone creates nothing";
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("data/nvq/"));
   EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
 
   inputs.xdgDataHome.reset();
-  inputs.home = dir.File("home");
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home/.local/share/nvq/"));
+
+  test::WriteFileBytes(dir.File("plain"), "a file, not a directory");
+  inputs.nvqHome = dir.File("plain/nvq");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), std::nullopt);
 }
 
 }  // namespace
