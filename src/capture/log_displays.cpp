@@ -85,7 +85,7 @@ std::string_view PromptSectorText(std::string_view line) {
   return line.substr(first, last - first);
 }
 
-bool EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
+SectorDisplayEnd EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
   // "Sector  : 12 in Area name.": the number runs from column 11 to the next blank, the area
   // begins after " in ".
   const std::string_view line = reader.Line();
@@ -102,20 +102,20 @@ bool EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
        read < kDisplayLookahead && !reader.Line().starts_with(kWarpsMark) && !reader.Line().empty();
        ++read) {
     const std::string_view next = reader.ReadLine();
-    if (next.starts_with(kSectorMark)) return true;
+    if (next.starts_with(kSectorMark)) return {n, true};
     if (next.starts_with(kPortsMark)) EvaluatePortLine(next, store, n);
   }
   if (reader.Line().starts_with(kWarpsMark)) EvaluateWarpList(reader.Line(), store, n);
-  return false;
+  return {n, false};
 }
 
-void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
+bool EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
   const long n = FieldToInt(PromptSectorText(reader.Line()));
   for (int i = 0; i < kLinesToTradeChoice && !reader.Eof(); ++i) reader.ReadLine();
-  if (reader.Line() != kTradeChoice) return;
+  if (reader.Line() != kTradeChoice) return false;
   bool rule = false;
   for (int i = 0; i < kDisplayLookahead && !rule; ++i) rule = reader.ReadLine() == kCommerceRule;
-  if (!rule) return;
+  if (!rule) return false;
 
   const bool valid = store.ValidSector(n);
   if (valid) MarkPortSector(store, n);
@@ -134,9 +134,10 @@ void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
     store.CurPort.Amount[j] = static_cast<std::int16_t>(amount);
     store.CurPort.Percent[j] = static_cast<std::uint8_t>(FieldToInt(Columns(row, 30, 32)));
   }
-  if (k == 0) return;
+  if (k == 0) return true;
   store.PutPort(k);
   store.SetClassFromTrades(k);
+  return true;
 }
 
 void EvaluateCourse(CaptureLineReader& reader, SectorStore& store, CourseText& course) {

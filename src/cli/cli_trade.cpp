@@ -69,11 +69,11 @@ int ProductNumber(const std::string& name) {
   return kEquipment;
 }
 
-bool CheckStartSector(CliContext& context, const std::string& file, const SectorStore& store,
+bool CheckStartSector(CliContext& context, const std::string& command, const SectorStore& store,
                       int start) {
   if (start >= 1 && start <= store.SectorCount()) return true;
-  context.Fail(file, "start sector " + std::to_string(start) + " is not in 1.." +
-                         std::to_string(store.SectorCount()));
+  context.Fail(command, "start sector " + std::to_string(start) + " is not in 1.." +
+                            std::to_string(store.SectorCount()));
   return false;
 }
 
@@ -105,7 +105,7 @@ void AddPairsCommand(CLI::App& app, CliContext& context) {
     auto store = context.NewStore();
     if (!store) return;
     if (!context.Load(args->file, *store)) return;
-    if (!CheckStartSector(context, args->file, *store, args->start)) return;
+    if (!CheckStartSector(context, "pairs", *store, args->start)) return;
     PairedPortsRequest request;
     request.pairing = args->pairing;
     request.leastAmount = static_cast<std::uint16_t>(args->least);
@@ -150,7 +150,7 @@ void AddNextPortCommand(CLI::App& app, CliContext& context) {
     auto store = context.NewStore();
     if (!store) return;
     if (!context.Load(args->file, *store)) return;
-    if (!CheckStartSector(context, args->file, *store, args->start)) return;
+    if (!CheckStartSector(context, "next-port", *store, args->start)) return;
     ClassMask mask = 0;
     if (!args->classes.empty()) {
       std::string unknown;

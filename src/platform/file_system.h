@@ -75,6 +75,9 @@ class FileSystem {
   // Entries of a directory, without "." and ".."; empty when it cannot be read.
   virtual std::vector<DirectoryEntry> ListDirectory(const std::string& path) = 0;
   virtual std::string CurrentDirectory() = 0;
+  // Why path cannot be opened for reading, in the system's words ("No such file or
+  // directory"). A file system that cannot tell gives a plain phrase.
+  virtual std::string WhyCannotOpen(const std::string& path);
 
   // The stamp of the file at path, symbolic links followed; none when there is no such file.
   virtual std::optional<FileStamp> Stamp(const std::string& /*path*/) { return std::nullopt; }

@@ -14,38 +14,25 @@ std::optional<std::string> NonEmptyVariable(Environment& env, const char* name) 
 }
 }  // namespace
 
-ProgramDirResult ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
-  ProgramDirResult result;
-  if (inputs.nvqHome) {
-    result.dir = WithSlash(*inputs.nvqHome);
-    return result;
-  }
-  const std::size_t slash = inputs.executablePath.rfind('/');
-  if (slash != std::string::npos) {
-    result.dir = inputs.executablePath.substr(0, slash + 1);
-    if (fs.IsWritableDirectory(result.dir)) return result;
-  }
-  std::string data;
-  if (inputs.xdgDataHome) {
-    data = WithSlash(*inputs.xdgDataHome);
-  } else {
-    data = WithSlash(inputs.home.value_or(".")) + ".local/share/";
-  }
-  result.dir = data + "nvq/";
-  if (!fs.CreateDirectories(result.dir)) {
-    result.status = Outcome::kFailed;
-    result.reason = "the program directory " + result.dir + " cannot be created";
-  }
-  return result;
+std::string ProgramDirPath(const ProgramDirInputs& inputs) {
+  if (inputs.nvqHome) return WithSlash(*inputs.nvqHome);
+  const std::string data = inputs.xdgDataHome
+                               ? WithSlash(*inputs.xdgDataHome)
+                               : WithSlash(inputs.home.value_or(".")) + ".local/share/";
+  return data + "nvq/";
 }
 
-ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env, const char* argv0) {
+std::optional<std::string> ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
+  const std::string dir = ProgramDirPath(inputs);
+  if (!fs.IsDirectory(dir) && !fs.CreateDirectories(dir)) return std::nullopt;
+  return dir;
+}
+
+ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env) {
   ProgramDirInputs inputs;
   inputs.nvqHome = NonEmptyVariable(env, "NVQ_HOME");
   inputs.xdgDataHome = NonEmptyVariable(env, "XDG_DATA_HOME");
   inputs.home = NonEmptyVariable(env, "HOME");
-  inputs.executablePath = env.ExecutablePath();
-  if (inputs.executablePath.empty() && argv0 != nullptr) inputs.executablePath = argv0;
   return inputs;
 }
 

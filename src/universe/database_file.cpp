@@ -1,6 +1,7 @@
 #include "universe/database_file.h"
 
 #include <cstring>
+#include <functional>
 
 namespace nvq {
 namespace {
@@ -72,6 +73,10 @@ std::string EncodeDatabase(SectorStore& store) {
   return out;
 }
 
+std::size_t UniverseFingerprint(SectorStore& store) {
+  return std::hash<std::string>{}(EncodeDatabase(store));
+}
+
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
   // Taken before reading: a change while the file is read then looks like a later change.
   const std::optional<FileStamp> stamp = fs.Stamp(path);
@@ -80,7 +85,7 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
-      return DatabaseResult{DatabaseStatus::kCannotOpen, "cannot be opened"};
+      return DatabaseResult{DatabaseStatus::kCannotOpen, fs.WhyCannotOpen(path)};
     case ReadStatus::kReadError:
       return Invalid("read error");
     case ReadStatus::kTooLarge:

@@ -40,5 +40,8 @@ bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& 
 // The bytes of the database format for the universe as it stands; the sectors of a store
 // without its pages come out as zeros (SaveDatabase refuses such a store).
 std::string EncodeDatabase(SectorStore& store);
+// A summary of those bytes: the same universe gives the same fingerprint, and a change to
+// anything a database file holds a different one (but for a hash collision).
+std::size_t UniverseFingerprint(SectorStore& store);
 
 }  // namespace nvq

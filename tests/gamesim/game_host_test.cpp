@@ -195,7 +195,7 @@ TEST(GameHostTest, CimReportTeachesTheExploredSectorsAndTheirPorts) {
     PortRecord port;
     universe->ReadPortInto(port, universe->PortOfSector(s));
     EXPECT_EQ(port.Class, world.ports[s]->portClass) << s;
-    EXPECT_EQ(port.Amount[2], world.ports[s]->amount[2]) << s;
+    EXPECT_EQ(test::Field(port.Amount[2]), world.ports[s]->amount[2]) << s;
     EXPECT_EQ(port.Percent[0], world.ports[s]->percent[0]) << s;
   }
   EXPECT_GT(explored, 100);

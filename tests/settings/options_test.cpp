@@ -139,51 +139,59 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_FALSE(LoadProgramConfig(RealFileSystem(), "/dev/zero").ok());
 }
 
-TEST(ProgramDir, Precedence) {
+TEST(ProgramConfig, AnUnknownSectionOrKeyIsAnError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[capture]\nstrip_ansi = true\n[print]\ncommnd = \"lp\"\n",
+       "nvq.toml:4: unknown key 'commnd' in [print]"},
+      {"[printer]\ncommand = \"lp\"\n", "nvq.toml:1: unknown section [printer]"},
+      {"command = \"lp\"\n", "nvq.toml:1: unknown key 'command' outside a section"},
+      {"[print]\ncommand = 3\ncolour = true\n", "nvq.toml:2: print.command must be a string"},
+      {"[print]\n[print.options]\nx = 1\n", "nvq.toml:2: unknown key 'options' in [print]"},
+  };
+  for (const auto& [text, message] : cases) {
+    const ProgramConfigResult result = ParseProgramConfig(text, "nvq.toml");
+    EXPECT_FALSE(result.ok()) << text;
+    EXPECT_EQ(result.reason, message) << text;
+    EXPECT_EQ(result.config.print.command, "lp") << "nothing of a faulty file is used";
+  }
+}
+
+TEST(ProgramConfig, AMissingFileGivesTheDefaults) {
   TempDir dir;
-  ProgramDirInputs inputs;
-  inputs.nvqHome = "/somewhere/nvq";
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, "/somewhere/nvq/");
-
-  inputs.nvqHome.reset();
-  inputs.executablePath = dir.File("nvq");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, dir.path());
-
-  inputs.executablePath = "/nonexistent/bin/nvq";  // not a writable directory
-  inputs.xdgDataHome = dir.File("data");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, dir.File("data/nvq/"));
-  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
-
-  inputs.xdgDataHome.reset();
-  inputs.home = dir.File("home");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()).dir, dir.File("home/.local/share/nvq/"));
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok());
 }
 
 TEST(ProgramDir, InputsFromTheEnvironment) {
   test::FakeEnvironment env;
   env.variables = {{"NVQ_HOME", ""}, {"XDG_DATA_HOME", "/data"}, {"HOME", "/home/me"}};
-  env.executable = "/opt/nvq/bin/nvq";
-  ProgramDirInputs inputs = ProgramDirInputsFromEnvironment(env, "./nvq");
+  const ProgramDirInputs inputs = ProgramDirInputsFromEnvironment(env);
   EXPECT_EQ(inputs.nvqHome, std::nullopt) << "an empty variable counts as unset";
   EXPECT_EQ(inputs.xdgDataHome, "/data");
   EXPECT_EQ(inputs.home, "/home/me");
-  EXPECT_EQ(inputs.executablePath, "/opt/nvq/bin/nvq");
-
-  env.executable.clear();
-  inputs = ProgramDirInputsFromEnvironment(env, "./nvq");
-  EXPECT_EQ(inputs.executablePath, "./nvq") << "the program's name when its file is unknown";
 }
 
-TEST(ProgramDir, ADirectoryThatCannotBeCreatedIsReported) {
+TEST(ProgramDir, PrecedenceAndCreation) {
   TempDir dir;
-  test::WriteFileBytes(dir.File("home"), "a file, not a directory");
   ProgramDirInputs inputs;
-  inputs.executablePath = "/nonexistent/bin/nvq";
+  inputs.nvqHome = dir.File("home dir/nvq");
+  inputs.xdgDataHome = dir.File("data");
   inputs.home = dir.File("home");
-  const ProgramDirResult result = ResolveProgramDir(inputs, RealFileSystem());
-  EXPECT_FALSE(result.ok());
-  EXPECT_EQ(result.reason,
-            "the program directory " + dir.File("home/.local/share/nvq/") + " cannot be created");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home dir/nvq/"));
+  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("home dir/nvq/"))) << "created on first use";
+
+  inputs.nvqHome.reset();
+  EXPECT_EQ(ProgramDirPath(inputs), dir.File("data/nvq/"));
+  EXPECT_FALSE(RealFileSystem().IsDirectory(dir.File("data/nvq/")))
+      << "the path alone creates nothing";
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("data/nvq/"));
+  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
+
+  inputs.xdgDataHome.reset();
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home/.local/share/nvq/"));
+
+  test::WriteFileBytes(dir.File("plain"), "a file, not a directory");
+  inputs.nvqHome = dir.File("plain/nvq");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), std::nullopt);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ class FakeEnvironment final : public Environment {
   bool stdoutTerminal = true;
   std::optional<TerminalSize> size = TerminalSize{80, 25};
   std::string codeset = "UTF-8";
-  std::string executable;
 
   std::optional<std::string> Variable(const std::string& name) override {
     const auto it = variables.find(name);
@@ -27,7 +26,6 @@ class FakeEnvironment final : public Environment {
   bool StdoutIsTerminal() override { return stdoutTerminal; }
   std::optional<TerminalSize> StdoutTerminalSize() override { return size; }
   std::string Codeset() override { return codeset; }
-  std::string ExecutablePath() override { return executable; }
 };
 
 }  // namespace nvq::test
