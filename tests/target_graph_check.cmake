@@ -3,7 +3,8 @@
 # cairo or fontconfig, and no source of a domain layer (nor the header beside it) includes them.
 cmake_minimum_required(VERSION 3.25)
 set(domain nvq_base nvq_platform nvq_universe nvq_capture nvq_settings nvq_reports nvq_navigation
-           nvq_trade nvq_map nvq_online universe_tests capture_tests)
+           nvq_trade nvq_map nvq_online nvq_gamesim universe_tests capture_tests platform_tests
+           online_session_tests)
 set(forbidden PkgConfig::NCURSESW PkgConfig::CAIRO PkgConfig::FONTCONFIG nvq_terminal nvq_ui
               nvq_gfx)
 
