@@ -177,6 +177,22 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
             "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
 }
 
+TEST(OnlineEndToEnd, CimUpdateThroughTheColourDisplaySettings) {
+  Player player;
+  player.Save();
+  HostOptions options;
+  options.ansi = true;
+  SimHost host(GenerateWorld(11, kSectors), options, player.Server());
+  ASSERT_TRUE(host.Listening());
+  const CliRun run = player.Online(host.Address(), "cim");
+  host.Finish();
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::vector<std::string> lines = OutputLines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "CIM successfully terminated");
+  ExpectCimReport(player.Reload(), host.World());
+}
+
 TEST(OnlineEndToEnd, LinearLearnsEveryCourseInBothWrappingStylesOverTelnetAndTcp) {
   struct Case {
     const char* name;
