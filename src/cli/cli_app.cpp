@@ -19,6 +19,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   AddTradeCommands(app, context);
   AddMapCommands(app, context);
   AddCaptureCommands(app, context);
+  AddOnlineCommands(app, context);
 
   const auto isCommand = [&app](const std::string& name) {
     for (const CLI::App* command : app.get_subcommands({})) {

@@ -39,8 +39,12 @@ void CimUpdateJob::CreateSpool(OnlineJobContext& session) {
   session.ShowStatus("Init Computer Interrogration Mode (CIM)");
   std::string error;
   spool_ = session.Output().CreateReplacing(SpoolPath(session), error);
-  if (!spool_ || !spool_->Write(kSpoolFirstLine, error)) {
-    Fail(session);
+  if (!spool_) {
+    Fail(session, "");
+    return;
+  }
+  if (!spool_->Write(kSpoolFirstLine, error)) {
+    Fail(session, error);
     return;
   }
   session.Step = kCopyLines;
@@ -53,14 +57,14 @@ void CimUpdateJob::CopyLine(OnlineJobContext& session) {
   session.LastLine = std::string(session.PreviousLine(1));
   std::string error;
   if (!spool_->Write(session.LastLine + "\n", error)) {
-    Fail(session);
+    Fail(session, error);
     return;
   }
   if (session.LastLine.find("ENDINTERROG") == std::string::npos) return;
   const bool flushed = spool_->Flush(error);
   spool_.reset();
   if (!flushed) {
-    Fail(session);
+    Fail(session, error);
     return;
   }
   session.Step = kEvaluate;
@@ -81,10 +85,11 @@ void CimUpdateJob::Evaluate(OnlineJobContext& session) {
   session.ShowStatus("CIM successfully terminated");
 }
 
-// A spool that cannot be created or written ends the job; nothing more is sent to the game.
-void CimUpdateJob::Fail(OnlineJobContext& session) {
+// A spool that cannot be created or written ends the job; nothing more is sent to the game. A
+// write that fails after the spool was created says why.
+void CimUpdateJob::Fail(OnlineJobContext& session, const std::string& reason) {
   spool_.reset();
-  session.ShowStatus("I/O Error");
+  session.ShowStatus(reason.empty() ? "I/O Error" : "I/O Error: " + reason);
   session.Step = OnlineJobContext::kStepFinished;
 }
 

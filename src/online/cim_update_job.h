@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "online/online_session.h"
 #include "platform/output_file.h"
@@ -28,7 +29,7 @@ class CimUpdateJob final : public OnlineJob {
   void CreateSpool(OnlineJobContext& session);
   void CopyLine(OnlineJobContext& session);
   void Evaluate(OnlineJobContext& session);
-  void Fail(OnlineJobContext& session);
+  void Fail(OnlineJobContext& session, const std::string& reason);
 
   std::unique_ptr<OutputFile> spool_;
 };

@@ -1,6 +1,7 @@
 #include "online/online_session.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/clock.h"
@@ -68,7 +69,10 @@ OnlineSession::PassResult OnlineSession::Pass() {
   result.lineCompleted = ReadLine();
   result.bytesRead = received_.size();
   if (Step < kStepFinished && JobMayStep() && job_ != nullptr) {
+    const auto before = std::tie(Step, SubBase, WorkSector, Tries);
+    const std::tuple<std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t> was = before;
     job_->StepProcedure(*this, program_);
+    result.jobMoved = was != before;
   }
   CheckLine();
   // What the job typed goes out now, not after the next wait.

@@ -131,8 +131,11 @@ class OnlineSession final : public OnlineJobContext {
     bool lineCompleted = false;  // a line feed ended the reading
     bool moreWaiting = false;    // received bytes wait to be read
     std::size_t bytesRead = 0;
+    // The job moved on (its step or the sector it works on changed): its next step may act on
+    // the lines as they stand, without new input.
+    bool jobMoved = false;
     // Whether another pass should follow at once rather than after a wait for input.
-    bool Busy() const { return ran && (lineCompleted || moreWaiting); }
+    bool Busy() const { return ran && (lineCompleted || moreWaiting || jobMoved); }
   };
   // One pass: reads until a line is complete or nothing more waits, then steps the job.
   PassResult Pass();

@@ -50,7 +50,9 @@ TEST(CimUpdateJob, TypesAheadSpoolsEveryNewLineOnceAndEvaluatesTheSpool) {
                             "Evaluating captured data", "CIM successfully terminated"}));
   EXPECT_EQ(WarpsOf(s.u, 1), (Warps{2, 3, 0, 0, 0, 0}));
   EXPECT_EQ(WarpsOf(s.u, 2), (Warps{1, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(PortOf(s.u, 2).Amount[0], -2430);
+  const PortRecord port = PortOf(s.u, 2);
+  const int fuel = port.Amount[0];  // copied out of the packed record
+  EXPECT_EQ(fuel, -2430);
   EXPECT_TRUE(s.program.ComputerReady);
 }
 
@@ -72,11 +74,13 @@ TEST(CimUpdateJob, ASpoolThatCannotBeWrittenEndsTheJobWithIoError) {
     bool failCreate;
     std::optional<std::size_t> writeLimit;
     std::string sent;
+    std::string status;
   };
   const std::vector<Case> cases = {
-      {"not creatable: nothing is sent for CIM", true, std::nullopt, ""},
-      {"the first line does not fit", false, 10, ""},
-      {"disk full while copying", false, 100, std::string(kSequence)},
+      {"not creatable: nothing is sent for CIM", true, std::nullopt, "", "I/O Error"},
+      {"the first line does not fit", false, 10, "", "I/O Error: No space left on device"},
+      {"disk full while copying", false, 100, std::string(kSequence),
+       "I/O Error: No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,7 +93,7 @@ TEST(CimUpdateJob, ASpoolThatCannotBeWrittenEndsTheJobWithIoError) {
     s.Receive(CimReply());
     s.Run();
     EXPECT_EQ(s.Step, OnlineJobContext::kStepFinished);
-    EXPECT_EQ(s.StatusText(), "I/O Error");
+    EXPECT_EQ(s.StatusText(), c.status);
     EXPECT_EQ(s.sent, c.sent);
     EXPECT_EQ(s.u.Sector(1).Explored, 0) << "nothing evaluated";
   }
