@@ -464,8 +464,9 @@ TEST(OnlineEndToEnd, CimUpdateOverASerialDeviceWithTheModemOptions) {
   modem.Speed = 6;     // 19200 bit/s
   modem.Parity = 4;    // none
   modem.DataBits = 1;  // 8: the CIM sequence has bytes above 127
-  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), player.dir.File(kOptionsFileName), options, modem),
-            OptionsFileStatus::kOk);
+  ASSERT_EQ(
+      SaveOptionsFile(RealFileSystem(), player.dir.File(kOptionsFileName), options, modem).status,
+      OptionsFileStatus::kOk);
   int far = -1;
   int near = -1;
   char name[128] = {};
