@@ -1,6 +1,7 @@
 # nvq_write_target_links(FILE target...): writes one line per target, "target: lib lib ...",
 # with every library that ends up on the target's link line (its own links and, through
-# them, what each of those links, PRIVATE links of static libraries included).
+# them, what each of those links, PRIVATE links of static libraries included), and for each
+# library one line "target sources: file file ..." with the full paths of its sources.
 function(_nvq_link_closure target out)
   set(seen "")
   set(queue "")
@@ -36,6 +37,18 @@ function(nvq_write_target_links file)
     _nvq_link_closure(${target} links)
     list(JOIN links " " joined)
     string(APPEND text "${target}: ${joined}\n")
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(dir ${target} SOURCE_DIR)
+      set(paths "")
+      foreach(source ${sources})
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+        list(APPEND paths ${path})
+      endforeach()
+      list(JOIN paths " " joined)
+      string(APPEND text "${target} sources: ${joined}\n")
+    endif()
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()

@@ -1,9 +1,10 @@
 # Checks the file of link lines written at configure time (cmake -DLINKS=file -P this): no
 # domain layer and no domain test program links the terminal back end, the toolkit, ncurses,
-# cairo or fontconfig.
+# cairo or fontconfig, and no source of a domain layer (nor the header beside it) includes them.
 cmake_minimum_required(VERSION 3.25)
 set(domain nvq_base nvq_platform nvq_universe nvq_capture nvq_settings nvq_reports nvq_navigation
-           nvq_trade nvq_map nvq_online universe_tests capture_tests)
+           nvq_trade nvq_map nvq_online nvq_gamesim universe_tests capture_tests platform_tests
+           online_session_tests)
 set(forbidden PkgConfig::NCURSESW PkgConfig::CAIRO PkgConfig::FONTCONFIG nvq_terminal nvq_ui
               nvq_gfx)
 
@@ -11,6 +12,24 @@ file(STRINGS ${LINKS} lines)
 set(failures "")
 set(found "")
 foreach(line ${lines})
+  if(line MATCHES "^([^ ]+) sources: (.*)$")
+    set(target ${CMAKE_MATCH_1})
+    if(target IN_LIST domain)
+      string(REPLACE " " ";" sources "${CMAKE_MATCH_2}")
+      foreach(source ${sources})
+        string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
+        foreach(file ${source} ${header})
+          if(EXISTS ${file})
+            file(STRINGS ${file} includes REGEX "^#include [<\"](ui/|gfx/|ncurses|curses|cairo|fontconfig)")
+            if(includes)
+              list(APPEND failures "${file} (${target}) includes ${includes}")
+            endif()
+          endif()
+        endforeach()
+      endforeach()
+    endif()
+    continue()
+  endif()
   string(REGEX MATCH "^([^:]+): ?(.*)$" _ "${line}")
   set(target ${CMAKE_MATCH_1})
   string(REPLACE " " ";" links "${CMAKE_MATCH_2}")

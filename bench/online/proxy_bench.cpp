@@ -127,7 +127,7 @@ class ProxyThread {
  public:
   explicit ProxyThread(int hostPort)
       : store_(ems_), line_("tcp://127.0.0.1:" + std::to_string(hostPort)) {
-    store_.StoreInit();
+    [[maybe_unused]] const bool ready = store_.StoreInit();  // pages in memory: never fails
     CreateNewDatabase(store_, 4, 1);
     proxy_ = std::make_unique<TelnetProxy>(
         RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},

@@ -48,7 +48,10 @@ void BM_SaveDatabase(benchmark::State& state) {
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadDatabase(benchmark::State& state) {
-  SaveDatabase(RealFileSystem(), BenchFile(), Store());
+  if (!SaveDatabase(RealFileSystem(), BenchFile(), Store()).ok()) {
+    state.SkipWithError("the benchmark's database cannot be written");
+    return;
+  }
   test::Universe target;
   for (auto _ : state) {
     benchmark::DoNotOptimize(LoadDatabase(RealFileSystem(), BenchFile(), target.store()).ok());
@@ -56,6 +59,14 @@ void BM_LoadDatabase(benchmark::State& state) {
   std::filesystem::remove(BenchFile());
 }
 BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMicrosecond);
+
+// What the program pays twice for each evaluation or online job to tell whether the universe
+// changed.
+void BM_UniverseFingerprint(benchmark::State& state) {
+  SectorStore& store = Store();
+  for (auto _ : state) benchmark::DoNotOptimize(UniverseFingerprint(store));
+}
+BENCHMARK(BM_UniverseFingerprint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace nvq

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/database_commands.h"
 #include "navigation/tunnel_table.h"
 #include "online/com_driver.h"
 #include "online/online_session.h"
@@ -21,6 +22,8 @@ namespace nvq {
 // its feature, one member function per command.
 class TUniverseApp : public ui::Application {
  public:
+  using Handler = void (TUniverseApp::*)();
+
   TUniverseApp(ui::Terminal& terminal, AppServices services);
   ~TUniverseApp() override;
 
@@ -47,6 +50,15 @@ class TUniverseApp : public ui::Application {
   ModemOptions& GetModemOptions() { return modem_; }
   // The proxy of [proxy] listen once it listens; null without one.
   const TelnetProxy* Proxy() const { return proxy_.get(); }
+
+  // Whether the universe in memory changed since it was loaded or saved.
+  bool UnsavedChanges() const { return unsavedChanges_; }
+  // The database's file name for the user ("untitled" before it has one), marked with "*"
+  // while it has unsaved changes; the menu bar shows it on its right.
+  std::string DatabaseTitle() const;
+  // With unsaved changes asks "Save changes to FILE?"; Yes saves first (asking for a name when
+  // there is none). True when the caller may go on: nothing to save, No, or a save that worked.
+  bool ConfirmDiscardChanges();
 
  private:
   // The commands.
@@ -78,6 +90,12 @@ class TUniverseApp : public ui::Application {
   void LoadOptionsCommand();
   // Runs the online session window with one of the kOnline... jobs.
   void RunOnline(int onlineMode);
+  // Runs a command that may change the universe and notes whether it did.
+  void RunChanging(Handler handler);
+  void SetUnsavedChanges(bool changed);
+  // The database's file name without its directory; "untitled" before it has one.
+  std::string DatabaseName() const;
+  DatabaseContext Databases();
   // The proxy of [proxy] listen: opened on the first idle, then pumped on every one.
   void PumpProxy();
   void ProxyDisconnect();
@@ -87,6 +105,7 @@ class TUniverseApp : public ui::Application {
   ModemOptions modem_;
   // The known tunnels of the last search; the tunnel windows show it.
   TunnelTable tunnels_;
+  bool unsavedChanges_ = false;
   // The line to the game, made on the first online job and closed at exit at the latest.
   std::unique_ptr<LineOpener> lineOpener_;
   std::unique_ptr<ComDriver> comDriver_;

@@ -282,9 +282,13 @@ CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgre
                                     SectorStore& store, FileSystem& fs,
                                     OperationFeedback& feedback) {
   CimEvaluationResult result;
+  result.fileName = fileName;
   if (fileName.empty()) return result;
   const std::unique_ptr<ByteSource> source = fs.OpenForReading(fileName);
-  if (!source) return result;
+  if (!source) {
+    result.openError = fs.WhyCannotOpen(fileName);
+    return result;
+  }
   result.opened = true;
   const std::uint64_t size = fs.FileSize(fileName).value_or(0);
   std::unique_ptr<ProgressBox> box;
@@ -301,7 +305,12 @@ CimEvaluationResult EvaluateCimCommand(const std::string& fileName, SectorStore&
 
 std::vector<CaptureMessage> CimEvaluationMessages(const CimEvaluationResult& result) {
   std::vector<CaptureMessage> messages;
-  if (!result.opened) return messages;
+  if (!result.opened) {
+    if (!result.fileName.empty()) {
+      messages.push_back({BaseName(result.fileName) + ": " + result.openError, ""});
+    }
+    return messages;
+  }
   if (result.readError) {
     messages.push_back(ReadErrorMessage());
   } else if (!result.reportFound) {

@@ -10,7 +10,7 @@ using detail::kSectorMark;
 void LogEvaluator::Take(std::string_view line) {
   switch (step_) {
     case Step::kScan:
-      Scan(line);
+      Scan(line, true);
       return;
     case Step::kSectorLines:
       SectorLine(line);
@@ -26,6 +26,7 @@ void LogEvaluator::Take(std::string_view line) {
       return;
     case Step::kTradeRule:
       if (line == detail::kCommerceRule) {
+        ++counts_.portReports;
         step_ = Step::kTradeRows;
         lines_ = 0;
         return;
@@ -65,15 +66,27 @@ void LogEvaluator::Finish() {
   step_ = Step::kScan;
 }
 
-void LogEvaluator::Scan(std::string_view line) {
+void LogEvaluator::Scan(std::string_view line, bool counted) {
+  if (counted) ++counts_.lines;
+  // A colour code at the start of a line is what hides a display from the marks below; only the
+  // first byte is looked at, to keep the loop fast.
+  const bool control =
+      !line.empty() && static_cast<unsigned char>(line[0]) < 0x20 && line[0] != '\t';
+  if (control) ++counts_.controlLines;
   // Most lines begin with none of the marks.
   if (line.empty() || (line[0] != 'C' && line[0] != 'S' && line[0] != 'T')) return;
   // The prompt holds square brackets, which the filter refuses, so it is tested before it.
   if (!detail::IsTradePrompt(line)) {
     const bool sector = line.starts_with(kSectorMark);
-    if (!(sector || line.starts_with(kCourseMark)) || !IsCaptureLine(line)) return;
+    if (!(sector || line.starts_with(kCourseMark))) return;
+    if (!IsCaptureLine(line)) {
+      if (!control) ++counts_.controlLines;
+      return;
+    }
     if (sector) {
+      ++counts_.sectorDisplays;
       sector_ = detail::EvaluateSectorLine(line, store_);
+      if (sector_ > store_.SectorCount()) ++counts_.displaysAbove;
       step_ = Step::kSectorLines;
       lines_ = 0;
       return;
@@ -86,7 +99,7 @@ void LogEvaluator::SectorLine(std::string_view line) {
   // A display cut off before its warp list must not take the next one's lines.
   if (line.starts_with(kSectorMark)) {
     step_ = Step::kScan;
-    Scan(line);
+    Scan(line, false);
     return;
   }
   if (line.starts_with(detail::kPortsMark)) detail::EvaluatePortLine(line, store_, sector_);
@@ -107,7 +120,9 @@ void LogEvaluator::AfterSectorDisplay(std::string_view line) {
 }
 
 void LogEvaluator::AfterTradeReport(std::string_view line) {
-  step_ = line.starts_with(kCourseMark) ? Step::kCourseFirst : Step::kScan;
+  const bool course = line.starts_with(kCourseMark);
+  if (course) ++counts_.courses;
+  step_ = course ? Step::kCourseFirst : Step::kScan;
 }
 
 void LogEvaluator::StoreTrade() {

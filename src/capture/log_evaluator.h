@@ -9,6 +9,16 @@
 
 namespace nvq {
 
+// What an evaluation found, for the summary after it.
+struct LogEvaluationCounts {
+  long sectorDisplays = 0;
+  long portReports = 0;  // trade reports that reached their commerce table
+  long courses = 0;
+  long lines = 0;          // lines looked at between displays
+  long controlLines = 0;   // of those, skipped for control codes or other control bytes
+  long displaysAbove = 0;  // sector displays of numbers above the universe's sector count
+};
+
 // Stores what the sector displays, port trade reports and plotted courses of a game session
 // show, fed one line at a time as the lines come: from a log file, or live from a connection.
 // Nothing waits for the end; a display whose lines are still to come is completed when they
@@ -23,6 +33,7 @@ class LogEvaluator {
   // rows of a trade report that never came count as empty, a course whose lines began is
   // stored, a course display without any line is not). The evaluator can then begin anew.
   void Finish();
+  const LogEvaluationCounts& Counts() const { return counts_; }
 
  private:
   enum class Step {
@@ -35,7 +46,8 @@ class LogEvaluator {
     kCourseLines,  // the lines that go on with the course
   };
 
-  void Scan(std::string_view line);
+  // A line between displays; counted unless a display that it cut off has counted it already.
+  void Scan(std::string_view line, bool counted);
   void SectorLine(std::string_view line);
   // The line a sector display stopped at may begin a trade report or a course.
   void AfterSectorDisplay(std::string_view line);
@@ -49,6 +61,7 @@ class LogEvaluator {
   long sector_ = 0;
   std::array<detail::TradeRow, detail::kTradeProducts> rows_{};
   CourseText course_;
+  LogEvaluationCounts counts_;
 };
 
 }  // namespace nvq

@@ -14,7 +14,11 @@ CliContext::CliContext(std::ostream& outStream, std::ostream& errStream, FileSys
 
 std::unique_ptr<SectorStore> CliContext::NewStore() {
   auto store = std::make_unique<SectorStore>(ems);
-  store->StoreInit();
+  if (!store->StoreInit()) {
+    err << "nvq-cli: Not enough EMS available!\n";
+    exitCode = 1;
+    return nullptr;
+  }
   return store;
 }
 

@@ -24,11 +24,12 @@ struct CliContext {
   EmsPageService ems;
   int exitCode = 0;
 
-  // A fresh universe, its pages obtained.
-  std::unique_ptr<SectorStore> NewStore();
+  // A fresh universe, its pages obtained; null, reported, when the page service refuses them.
+  [[nodiscard]] std::unique_ptr<SectorStore> NewStore();
   void Fail(const std::string& subject, const std::string& reason);
   // Loads path into store; on failure reports it and returns false.
-  bool Load(const std::string& path, SectorStore& store);
+  [[nodiscard]] bool Load(const std::string& path, SectorStore& store);
+  // Saves store to path; on failure reports it and returns false.
   bool Save(const std::string& path, SectorStore& store);
   // Locks the database at path for a command that changes it; the lock is held while the
   // result lives. On failure reports it and returns none.

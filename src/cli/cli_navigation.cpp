@@ -22,10 +22,11 @@ void AddDisplayCommand(CLI::App& app, CliContext& context) {
   display->add_option("N", args->sector, "sector number")->required();
   display->callback([&context, args] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
     if (!store->ValidSector(args->sector)) {
-      context.Fail(args->file, "sector " + std::to_string(args->sector) + " is outside 1.." +
-                                   std::to_string(store->SectorCount()));
+      context.Fail("display", "sector " + std::to_string(args->sector) + " is outside 1.." +
+                                  std::to_string(store->SectorCount()));
       return;
     }
     for (const PlacedText& line : DisplaySectorLines(*store, args->sector)) {
@@ -49,11 +50,12 @@ void AddTunnelsCommand(CLI::App& app, CliContext& context) {
   tunnels->callback([&context, args] {
     const int depth = args->options.MinTunnelDepth;
     if (depth < kLeastTunnelDepth || depth > kGreatestTunnelDepth) {
-      context.Fail(args->file,
+      context.Fail("tunnels",
                    "minimum tunnel depth " + std::to_string(depth) + " is outside 1..20");
       return;
     }
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
     TunnelTable table;
     SilentFeedback feedback;

@@ -95,10 +95,10 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   std::mt19937 random(
       static_cast<std::mt19937::result_type>(clock.WallNow().time_since_epoch().count()));
   // A serial device runs at the speed, parity, data and stop bits of the Modem options of the
-  // options file in the directory, or at their defaults.
+  // options file in the directory, or at their defaults (a missing or faulty file leaves them).
   Options options;
   ModemOptions modem;
-  LoadOptionsFile(context.fs, programDir + kOptionsFileName, options, modem);
+  static_cast<void>(LoadOptionsFile(context.fs, programDir + kOptionsFileName, options, modem));
   AddressLineOpener opener(args.line);
   ComDriver driver(opener);
   OnlineProgramState program;

@@ -25,6 +25,7 @@ void AddDumpCommand(CLI::App& dump, CliContext& context, const std::string& name
   command->add_option("FILE", *file, "database file")->required();
   command->callback([&context, file, print] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(*file, *store)) return;
     print(*store, context.out);
   });

@@ -69,11 +69,11 @@ int ProductNumber(const std::string& name) {
   return kEquipment;
 }
 
-bool CheckStartSector(CliContext& context, const std::string& file, const SectorStore& store,
+bool CheckStartSector(CliContext& context, const std::string& command, const SectorStore& store,
                       int start) {
   if (start >= 1 && start <= store.SectorCount()) return true;
-  context.Fail(file, "start sector " + std::to_string(start) + " is not in 1.." +
-                         std::to_string(store.SectorCount()));
+  context.Fail(command, "start sector " + std::to_string(start) + " is not in 1.." +
+                            std::to_string(store.SectorCount()));
   return false;
 }
 
@@ -103,8 +103,9 @@ void AddPairsCommand(CLI::App& app, CliContext& context) {
   pairs->add_flag("--print", args->print, "write what the printer would get");
   pairs->callback([&context, args] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
-    if (!CheckStartSector(context, args->file, *store, args->start)) return;
+    if (!CheckStartSector(context, "pairs", *store, args->start)) return;
     PairedPortsRequest request;
     request.pairing = args->pairing;
     request.leastAmount = static_cast<std::uint16_t>(args->least);
@@ -119,8 +120,7 @@ void AddPairsCommand(CLI::App& app, CliContext& context) {
       return;
     }
     for (std::size_t k = 1; k <= result.pairs.size(); ++k) {
-      store->GetTextLine(static_cast<long>(k));
-      context.out << WithoutTrailingBlanks(store->LineBuffer) << "\n";
+      context.out << WithoutTrailingBlanks(store->ReadTextLine(static_cast<long>(k))) << "\n";
     }
   });
 }
@@ -148,8 +148,9 @@ void AddNextPortCommand(CLI::App& app, CliContext& context) {
   choice->require_option(1);
   next->callback([&context, args] {
     auto store = context.NewStore();
+    if (!store) return;
     if (!context.Load(args->file, *store)) return;
-    if (!CheckStartSector(context, args->file, *store, args->start)) return;
+    if (!CheckStartSector(context, "next-port", *store, args->start)) return;
     ClassMask mask = 0;
     if (!args->classes.empty()) {
       std::string unknown;

@@ -270,10 +270,14 @@ void GameHost::ActivateComputer() {
     activated(*this, 0);
     return;
   }
-  PrintLine("\x1b[1;36mShip computer display:\x1b[0m colour, 80 columns");
-  AskKey("Change the display settings (Y/N)? ", [activated](GameHost& host, char /*key*/) {
-    host.AskKey("Do you wish to keep these settings? ", activated);
-  });
+  // The question waits for its key, so it stays the line being received until it is answered:
+  // a player's tool sees the coloured "ommand" there however fast the host answers.
+  AskKey(
+      "\x1b[1;36mComputer command display:\x1b[0m colour, 80 columns. "
+      "Change the display settings (Y/N)? ",
+      [activated](GameHost& host, char /*key*/) {
+        host.AskKey("Do you wish to keep these settings? ", activated);
+      });
 }
 
 void GameHost::PlotCourse(int from, int to) {

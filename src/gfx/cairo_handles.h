@@ -1,26 +1,34 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
+
+// The cairo objects the graphics types own, as opaque types: only the files of gfx/ include
+// cairo itself, so no other library needs its headers.
+extern "C" {
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+typedef struct _cairo_font_options cairo_font_options_t;
+}
 
 namespace nvq {
 
 // Owning handles for cairo objects; each releases its one reference.
 struct CairoContextRelease {
-  void operator()(cairo_t* context) const { cairo_destroy(context); }
+  void operator()(cairo_t* context) const;
 };
 struct CairoSurfaceRelease {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  void operator()(cairo_surface_t* surface) const;
 };
 struct CairoPatternRelease {
-  void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+  void operator()(cairo_pattern_t* pattern) const;
 };
 struct CairoFontFaceRelease {
-  void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+  void operator()(cairo_font_face_t* face) const;
 };
 struct CairoFontOptionsRelease {
-  void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+  void operator()(cairo_font_options_t* options) const;
 };
 
 using CairoContext = std::unique_ptr<cairo_t, CairoContextRelease>;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 
 #include "gfx/cairo_handles.h"
@@ -17,12 +15,14 @@ class FontFace {
 
   // False when fontconfig found no font at all; text is then not drawn.
   bool Found() const { return face_ != nullptr; }
-  cairo_font_face_t* Cairo() const { return face_.get(); }
   // Family and file of the font in use; empty when none was found.
   const std::string& Family() const { return family_; }
   const std::string& File() const { return file_; }
 
  private:
+  friend class Graphics;
+  cairo_font_face_t* Cairo() const { return face_.get(); }
+
   CairoFontFace face_;
   std::string family_;
   std::string file_;

@@ -1,5 +1,7 @@
 #include "gfx/graphics.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,16 +1,11 @@
 #include "gfx/surface.h"
 
+#include <cairo.h>
+
+#include "gfx/cairo_byte_sink.h"
 #include "gfx/palette.h"
 
 namespace nvq {
-namespace {
-
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
 
 Surface::Surface(int width, int height)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
@@ -42,6 +37,17 @@ Surface Surface::Copy(int x, int y, int width, int height) const {
   cairo_set_source_surface(context.get(), surface_.get(), -x, -y);
   cairo_paint(context.get());
   return copy;
+}
+
+void Surface::Paste(const Surface& source, int x, int y) {
+  if (!Ok() || !source.Ok()) return;
+  cairo_surface_flush(source.Cairo());
+  CairoContext context(cairo_create(surface_.get()));
+  cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(context.get(), source.Cairo(), x, y);
+  cairo_rectangle(context.get(), x, y, source.Width(), source.Height());
+  cairo_fill(context.get());
+  cairo_surface_mark_dirty(surface_.get());
 }
 
 bool Surface::EncodePng(std::string& bytes) const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 
@@ -41,7 +39,6 @@ class Surface {
   bool Ok() const;
   int Width() const { return width_; }
   int Height() const { return height_; }
-  cairo_surface_t* Cairo() const { return surface_.get(); }
 
   // Finishes pending drawing; the view stays valid until the next drawing operation.
   PixelView Pixels() const;
@@ -52,10 +49,16 @@ class Surface {
   // A copy of the rectangle at (x, y) of width x height; parts outside this surface are black.
   Surface Copy(int x, int y, int width, int height) const;
 
+  // Puts all of source onto this surface with its top-left corner at (x, y).
+  void Paste(const Surface& source, int x, int y);
+
   // The picture in PNG format; false, with bytes incomplete, when encoding fails.
   bool EncodePng(std::string& bytes) const;
 
  private:
+  friend class Graphics;
+  cairo_surface_t* Cairo() const { return surface_.get(); }
+
   CairoSurface surface_;
   int width_;
   int height_;

@@ -2,10 +2,12 @@
 
 #include <cairo-svg.h>
 
+#include "gfx/cairo_byte_sink.h"
+
 namespace nvq {
 
 SvgDocument::SvgDocument(int width, int height)
-    : surface_(cairo_svg_surface_create_for_stream(Append, &text_, width, height)),
+    : surface_(cairo_svg_surface_create_for_stream(AppendToString, &text_, width, height)),
       width_(width),
       height_(height) {
   if (Ok()) cairo_svg_surface_set_document_unit(surface_.get(), CAIRO_SVG_UNIT_PX);
@@ -26,11 +28,6 @@ bool SvgDocument::Finish(std::string& text) {
   cairo_surface_finish(surface_.get());
   text = text_;
   return wasOk && Ok();
-}
-
-cairo_status_t SvgDocument::Append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace nvq

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 
 #include "gfx/cairo_handles.h"
@@ -20,14 +18,14 @@ class SvgDocument {
   bool Ok() const;
   int Width() const { return width_; }
   int Height() const { return height_; }
-  cairo_surface_t* Cairo() const { return surface_.get(); }
 
   // Ends the document and gives its SVG text; false when cairo reported an error. Drawing
   // after this has no effect.
   bool Finish(std::string& text);
 
  private:
-  static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+  friend class Graphics;
+  cairo_surface_t* Cairo() const { return surface_.get(); }
 
   // Declared before the surface: the surface's last words go here while it is finished.
   std::string text_;

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   // The terminal is restored as the stack unwinds, so the message reaches a normal screen.
   try {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return nvq::RunNvq(arguments, argv[0]);
+    return nvq::RunNvq(arguments);
   } catch (const std::bad_alloc&) {
     std::cerr << "nvq: out of memory" << std::endl;
     return 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "navigation/display_sector.h"
+#include "navigation/display_sector_layout.h"
 #include "ui/dialog.h"
 #include "ui/num_input_line.h"
 #include "universe/sector_store.h"

@@ -11,7 +11,7 @@ struct TerminalSize {
 };
 
 // What the program learns from the process it runs in: environment variables, whether its
-// standard streams are terminals, the locale's character set and its own executable file.
+// standard streams are terminals and the locale's character set.
 class Environment {
  public:
   virtual ~Environment() = default;
@@ -23,8 +23,6 @@ class Environment {
   virtual std::optional<TerminalSize> StdoutTerminalSize() = 0;
   // The character set of the current locale, for example "UTF-8".
   virtual std::string Codeset() = 0;
-  // The path of the running program's file; empty when it cannot tell.
-  virtual std::string ExecutablePath() = 0;
 };
 
 // This process's environment. Stateless, shared by the whole program.

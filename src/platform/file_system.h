@@ -17,7 +17,7 @@ class ByteSource {
   // Reads up to size bytes; 0 at the end of the file, -1 on a read error.
   virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
   // Back to the first byte; false on failure.
-  virtual bool Rewind() = 0;
+  [[nodiscard]] virtual bool Rewind() = 0;
 };
 
 // Size, modification time and identity of a file: when any of them differs, the file was changed
@@ -60,19 +60,24 @@ class FileSystem {
   // The whole file, if it holds at most limit bytes (kTooLarge otherwise, which reads no more
   // than limit + 1 of them: a device or a huge file cannot exhaust the memory); status tells why
   // it failed.
-  virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) = 0;
+  [[nodiscard]] virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit,
+                                             std::string& bytes) = 0;
   // Replaces the file at path so that it holds either its old content or all of bytes, whenever
   // the program stops; a symbolic link is saved through, the old file's permissions are kept.
   // On failure returns false and says why in error.
-  virtual bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
-                                std::string& error) = 0;
+  [[nodiscard]] virtual bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
+                                              std::string& error) = 0;
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual bool IsWritableDirectory(const std::string& path) = 0;
-  virtual bool CreateDirectories(const std::string& path) = 0;
+  // False when path is not a directory afterwards.
+  [[nodiscard]] virtual bool CreateDirectories(const std::string& path) = 0;
   // Entries of a directory, without "." and ".."; empty when it cannot be read.
   virtual std::vector<DirectoryEntry> ListDirectory(const std::string& path) = 0;
   virtual std::string CurrentDirectory() = 0;
+  // Why path cannot be opened for reading, in the system's words ("No such file or
+  // directory"). A file system that cannot tell gives a plain phrase.
+  virtual std::string WhyCannotOpen(const std::string& path);
 
   // The stamp of the file at path, symbolic links followed; none when there is no such file.
   virtual std::optional<FileStamp> Stamp(const std::string& /*path*/) { return std::nullopt; }

@@ -27,13 +27,6 @@ class PosixEnvironment final : public Environment {
   }
 
   std::string Codeset() override { return nl_langinfo(CODESET); }
-
-  std::string ExecutablePath() override {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    return std::string(buffer, static_cast<std::size_t>(n));
-  }
 };
 
 }  // namespace

@@ -95,6 +95,15 @@ class PosixFileSystem final : public FileSystem {
     return WriteFileSafely(calls_, path, bytes, error);
   }
 
+  std::string WhyCannotOpen(const std::string& path) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    const bool directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    ::close(fd);
+    return directory ? std::strerror(EISDIR) : "cannot be opened";
+  }
+
   std::optional<std::uint64_t> FileSize(const std::string& path) override {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;

@@ -7,7 +7,7 @@
 namespace nvq {
 
 // How a program run ended.
-struct ProcessResult {
+struct [[nodiscard]] ProcessResult {
   bool started = false;     // false: the program could not be started; error says why
   bool exited = false;      // it ended by itself (not by a signal)
   int exitCode = -1;        // when exited

@@ -9,19 +9,21 @@ void ClampIndex(std::uint16_t& index, std::uint16_t count) {
 }
 }  // namespace
 
-OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
+OptionsFileResult LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem) {
   std::string bytes;
   switch (fs.ReadWhole(path, kOptionsFileSize, bytes)) {
     case ReadStatus::kOk:
       break;
     case ReadStatus::kTooLarge:
-      return OptionsFileStatus::kTooLarge;
+      return {OptionsFileStatus::kTooLarge, path + " is too large"};
     case ReadStatus::kCannotOpen:
     case ReadStatus::kReadError:
-      return OptionsFileStatus::kMissing;
+      return {OptionsFileStatus::kMissing, path + " cannot be read"};
   }
-  if (bytes.size() < kOptionsFileSize) return OptionsFileStatus::kTooShort;
+  if (bytes.size() < kOptionsFileSize) {
+    return {OptionsFileStatus::kTooShort, path + " is too short"};
+  }
   Options readOptions;
   ModemOptions readModem;
   std::memcpy(&readOptions, bytes.data(), sizeof readOptions);
@@ -35,17 +37,16 @@ OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Optio
   ClampIndex(readModem.StopBits, 2);
   options = readOptions;
   modem = readModem;
-  return OptionsFileStatus::kOk;
+  return {};
 }
 
-OptionsFileStatus SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
-                                  const ModemOptions& modem, std::string* reason) {
+OptionsFileResult SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
+                                  const ModemOptions& modem) {
   std::string bytes(reinterpret_cast<const char*>(&options), sizeof options);
   bytes.append(reinterpret_cast<const char*>(&modem), sizeof modem);
   std::string error;
-  if (fs.WriteWholeAtomic(path, bytes, error)) return OptionsFileStatus::kOk;
-  if (reason != nullptr) *reason = error;
-  return OptionsFileStatus::kWriteFailed;
+  if (!fs.WriteWholeAtomic(path, bytes, error)) return {OptionsFileStatus::kWriteFailed, error};
+  return {};
 }
 
 }  // namespace nvq

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
 #include "platform/file_system.h"
 #include "universe/short_string.h"
 
@@ -42,13 +43,14 @@ static_assert(sizeof(ModemOptions) == 10);
 inline constexpr std::size_t kOptionsFileSize = sizeof(Options) + sizeof(ModemOptions);
 
 enum class OptionsFileStatus { kOk, kMissing, kTooShort, kTooLarge, kWriteFailed };
+// The reason says why the file was not loaded or saved.
+using OptionsFileResult = Result<OptionsFileStatus>;
 
 // Reads the options file; on anything but kOk both records are left as they were. Values are
 // made safe: text lengths beyond their field are cut, radio indices out of range become 0.
-OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
+OptionsFileResult LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem);
-// On kWriteFailed, reason (when given) says why.
-OptionsFileStatus SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
-                                  const ModemOptions& modem, std::string* reason = nullptr);
+OptionsFileResult SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
+                                  const ModemOptions& modem);
 
 }  // namespace nvq

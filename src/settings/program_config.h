@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/result.h"
 #include "platform/file_system.h"
 
 namespace nvq {
@@ -37,10 +38,9 @@ struct ProgramConfig {
   } proxy;
 };
 
-struct ProgramConfigResult {
+// When it failed, the reason names the file, the line and what is wrong.
+struct [[nodiscard]] ProgramConfigResult : BasicResult {
   ProgramConfig config;
-  bool ok = true;
-  std::string message;  // when not ok: the file, the line and what is wrong
 };
 
 ProgramConfigResult ParseProgramConfig(std::string_view text, const std::string& sourceName);

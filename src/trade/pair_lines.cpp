@@ -46,24 +46,23 @@ std::string ComposePairLine(const PortRecord& first, const PortRecord& second,
 }
 
 void BuildPairLines(SectorStore& store, const PairTable& pairs, bool sorted, int pairing) {
-  store.LineBuffer = SpaceString(kPairLineLength);
-  for (long k = 1; k <= kBlankPairLines; ++k) store.PutTextLine(k);
+  const std::string blank = SpaceString(kPairLineLength);
+  for (long k = 1; k <= kBlankPairLines; ++k) store.WriteTextLine(k, blank);
   PortRecord first;
   PortRecord second;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     store.ReadPortInto(first, store.PortOfSector(pairs[i].SectorA));
     store.ReadPortInto(second, store.PortOfSector(pairs[i].SectorB));
-    store.LineBuffer = ComposePairLine(first, second, pairs[i], sorted, pairing);
-    store.PutTextLine(static_cast<long>(i + 1));
+    store.WriteTextLine(static_cast<long>(i + 1),
+                        ComposePairLine(first, second, pairs[i], sorted, pairing));
   }
 }
 
-std::string PairsPrintout(SectorStore& store, std::size_t pairCount, int pairing) {
+std::string PairsPrintout(const SectorStore& store, std::size_t pairCount, int pairing) {
   std::string text = std::string(kPrintoutHeading) + std::string(PairingText(pairing)) + "\n" +
                      kPrintoutRule + "\n";
   for (std::size_t k = 1; k <= pairCount; ++k) {
-    store.GetTextLine(static_cast<long>(k));
-    text += store.LineBuffer + "\n";
+    text += store.ReadTextLine(static_cast<long>(k)) + "\n";
   }
   return text;
 }

@@ -23,12 +23,12 @@ inline constexpr const char* kPrintoutRule = "==================================
 std::string ComposePairLine(const PortRecord& first, const PortRecord& second,
                             const PairEntry& entry, bool sorted, int pairing);
 
-// Blanks text lines 1..kBlankPairLines, then stores the line of entry i as text line i + 1,
-// through LineBuffer. The ports are those of SectorA and SectorB.
+// Blanks text lines 1..kBlankPairLines, then stores the line of entry i as text line i + 1.
+// The ports are those of SectorA and SectorB.
 void BuildPairLines(SectorStore& store, const PairTable& pairs, bool sorted, int pairing);
 
 // What the printer gets: the heading line with the pairing's text, the rule, and text lines
 // 1..pairCount as stored, every line ended by "\n".
-std::string PairsPrintout(SectorStore& store, std::size_t pairCount, int pairing);
+std::string PairsPrintout(const SectorStore& store, std::size_t pairCount, int pairing);
 
 }  // namespace nvq

@@ -1,25 +1,59 @@
 #include "trade/paired_ports_dialog.h"
 
-namespace nvq {
+#include <array>
+#include <string>
+#include <vector>
 
-PairedPortsDialogData InitialPairedPortsDialogData(const SectorStore& store,
-                                                   const Options& options) {
+#include "ui/button.h"
+#include "ui/history_button.h"
+#include "ui/view_bounds_rect.h"
+
+namespace nvq {
+namespace {
+
+template <std::size_t N>
+std::vector<std::string> Items(const std::array<std::string_view, N>& texts) {
+  return std::vector<std::string>(texts.begin(), texts.end());
+}
+
+}  // namespace
+
+PairedPortsDialogData PairedPortsDialogView::Data() const {
   PairedPortsDialogData data;
-  data.leastAmount = options.LeastAmount;
-  data.startSector = store.StartSector;
+  data.leastAmount = leastAmount->Value();
+  data.startSector = startSector->Value();
+  data.options = static_cast<std::uint16_t>(optionBoxes->Value() & 0xFFFF);
+  data.pairing = pairingButtons->Value();
   return data;
 }
 
-PairedPortsRequest AcceptPairedPortsDialog(SectorStore& store, Options& options,
-                                           const PairedPortsDialogData& data) {
-  store.StartSector = static_cast<std::uint16_t>(data.startSector);
-  options.LeastAmount = static_cast<std::uint16_t>(data.leastAmount);
-  PairedPortsRequest request;
-  request.pairing = data.pairing;
-  request.options = data.options;
-  request.leastAmount = options.LeastAmount;
-  request.startSector = store.StartSector;
-  return request;
+PairedPortsDialogView BuildPairedPortsDialog(const SectorStore& store, const Options& options) {
+  using namespace paired_ports_dialog;
+  const PairedPortsDialogData initial = InitialPairedPortsDialogData(store, options);
+  PairedPortsDialogView view;
+  view.dialog = std::make_unique<ui::Dialog>(ui::ToRect(kBounds), std::string(kTitle));
+  ui::Dialog& d = *view.dialog;
+  d.Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
+                                        ui::Button::kDefault));
+  d.Insert(std::make_unique<ui::Button>(ui::ToRect(kCancelButton), std::string(kCancelText),
+                                        ui::cmCancel));
+  view.leastAmount = d.Insert(std::make_unique<ui::NumInputLine>(
+      ui::ToRect(kLeastAmountField), kLeastAmountMaxLength, kLeastAmountMin, kLeastAmountMax));
+  view.leastAmount->SetValue(initial.leastAmount);
+  d.Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kLeastAmountHistory), view.leastAmount,
+                                               kLeastAmountHistoryId));
+  view.startSector = d.Insert(std::make_unique<ui::NumInputLine>(
+      ui::ToRect(kStartSectorField), kStartSectorMaxLength, kStartSectorMin, store.SectorCount()));
+  view.startSector->SetValue(initial.startSector);
+  d.Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kStartSectorHistory), view.startSector,
+                                               kStartSectorHistoryId));
+  view.optionBoxes =
+      d.Insert(std::make_unique<ui::CheckBoxes>(ui::ToRect(kOptionBoxes), Items(kOptionTexts)));
+  view.optionBoxes->SetValue(initial.options);
+  view.pairingButtons = d.Insert(
+      std::make_unique<ui::RadioButtons>(ui::ToRect(kPairingButtons), Items(kPairingTexts)));
+  view.pairingButtons->SetValue(initial.pairing);
+  return view;
 }
 
 }  // namespace nvq

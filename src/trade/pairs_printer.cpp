@@ -7,11 +7,11 @@ namespace nvq {
 PrintResult PairsPrinter::PrintText(std::string_view text) {
   const std::vector<std::string> words = SplitCommandWords(printCommand_);
   if (words.empty()) {
-    return PrintResult{false, "Printing failed: no print command is set ([print] command)."};
+    return Failure("Printing failed: no print command is set ([print] command).");
   }
   const ProcessResult run = runner_.Run(words, text);
   if (run.ok()) return PrintResult{};
-  return PrintResult{false, "Printing failed: " + DescribeProcessFailure(words.front(), run)};
+  return Failure("Printing failed: " + DescribeProcessFailure(words.front(), run));
 }
 
 PrintResult PairsPrinter::PrintPairs(SectorStore& store, std::size_t pairCount, int pairing,

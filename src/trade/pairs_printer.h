@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/operation_feedback.h"
+#include "base/result.h"
 #include "platform/process_runner.h"
 #include "universe/sector_store.h"
 
@@ -11,10 +12,8 @@ namespace nvq {
 
 inline constexpr const char* kPrintingText = "\003Printing...";
 
-struct PrintResult {
-  bool ok = true;
-  std::string reason;  // when not ok: why, for a message box
-};
+// When it failed, the reason is for a message box.
+using PrintResult = BasicResult;
 
 // Hands the list of paired ports to the print command, its words split on blanks and run without
 // a shell, the text on its standard input. A command that cannot be started or that fails is

@@ -1,6 +1,6 @@
 #include "trade/pairs_scroller.h"
 
-#include "trade/pairs_window.h"
+#include "trade/pairs_window_layout.h"
 
 namespace nvq {
 

@@ -1,36 +1,38 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
-#include <string_view>
 
-#include "base/view_bounds.h"
-#include "trade/pair_lines.h"
+#include "trade/pairs_printer.h"
+#include "trade/pairs_scroller.h"
+#include "ui/dialog.h"
 #include "universe/sector_store.h"
 
 namespace nvq {
 
-// The window of paired ports: a dialog titled with the pairing's text, over the text lines that
-// BuildPairLines stored.
-namespace pairs_window {
-inline constexpr ViewBounds kBounds{2, 0, 77, 22};
-inline constexpr ViewBounds kOkButton{63, 2, 73, 4};  // default button
-inline constexpr std::string_view kOkText = "~O~k";
-inline constexpr ViewBounds kPrintButton{63, 4, 73, 6};
-inline constexpr std::string_view kPrintText = "~P~rint";
-inline constexpr std::uint16_t kCmPrintPairs = 10002;
-// The scroller fills (1,0,63,22) less one on every side and grows with the window to the right
-// and downwards. It has the window's vertical scroll bar, which also takes the keyboard, and no
-// horizontal one; its limit is kPairLineLength columns by the number of pairs.
-inline constexpr ViewBounds kScroller{2, 1, 62, 21};
-inline constexpr int kScrollerRows = 20;
-}  // namespace pairs_window
+// The list of paired ports over text lines 1..PairCount of the store, as BuildPairLines left
+// them, with "~O~k" to close it and "~P~rint" to hand the list to the printer. Run modally.
+class TPairsWindow : public ui::Dialog {
+ public:
+  // title is the pairing's text; printer must outlive the window.
+  TPairsWindow(std::string title, std::size_t count, int pairing, SectorStore& store,
+               PairsPrinter& printer);
 
-// The text of row (0-based) of the scroller scrolled down by offset rows: text line
-// row + 1 + offset, loaded into LineBuffer.
-inline const std::string& PairsScrollerLine(SectorStore& store, int row, int offset) {
-  store.GetTextLine(row + 1 + offset);
-  return store.LineBuffer;
-}
+  const std::size_t PairCount;
+  const int Pairing;  // 0..2, see kPairings
+
+  TPairsScroller& Scroller() const { return *scroller_; }
+
+  // Print shows "Printing..." while the print command runs and says why when it fails; the
+  // window stays open either way.
+  void HandleEvent(ui::Event& event) override;
+
+ private:
+  void Print();
+
+  SectorStore& store_;
+  PairsPrinter& printer_;
+  TPairsScroller* scroller_;
+};
 
 }  // namespace nvq

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "trade/next_port.h"
-#include "trade/next_port_dialog_view.h"
-#include "trade/paired_ports_dialog_view.h"
+#include "trade/next_port_dialog.h"
+#include "trade/paired_ports_dialog.h"
 #include "trade/paired_ports_search.h"
 #include "trade/pairing.h"
 #include "trade/pairs_printer.h"
-#include "trade/pairs_window_view.h"
+#include "trade/pairs_window.h"
 #include "ui/message_box.h"
 
 namespace nvq {

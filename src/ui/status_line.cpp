@@ -19,22 +19,8 @@ const std::vector<StatusItem>& StatusLine::Items() const {
   return kNone;
 }
 
-int StatusLine::ItemAt(int column) const {
-  int x = 0;
-  const auto& items = Items();
-  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    const std::string& text = items[static_cast<std::size_t>(i)].text;
-    if (text.empty()) continue;
-    const int width = HotTextWidth(text) + 2;
-    if (column >= x && column < x + width) return i;
-    x += width;
-  }
-  return -1;
-}
-
-void StatusLine::Draw(Canvas& canvas) {
-  const AppColours& c = AppColours::Classic();
-  canvas.Fill(' ', c.statusNormal);
+std::vector<StatusLine::PlacedItem> StatusLine::PlacedItems() const {
+  std::vector<PlacedItem> placed;
   int x = 0;
   const auto& items = Items();
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -42,11 +28,28 @@ void StatusLine::Draw(Canvas& canvas) {
     if (text.empty()) continue;
     const int width = HotTextWidth(text) + 2;
     if (x + width > Width()) break;
-    const Attr attr = i == pressed_ ? c.statusSelected : c.statusNormal;
-    const Attr hot = static_cast<Attr>((attr & 0xF0) | (c.statusShortcut & 0x0F));
-    canvas.Fill({x, 0, x + width, 1}, ' ', attr);
-    canvas.HotText(x + 1, 0, text, attr, hot);
+    placed.push_back({i, x, width});
     x += width;
+  }
+  return placed;
+}
+
+int StatusLine::ItemAt(int column) const {
+  for (const PlacedItem& item : PlacedItems()) {
+    if (column >= item.x && column < item.x + item.width) return item.index;
+  }
+  return -1;
+}
+
+void StatusLine::Draw(Canvas& canvas) {
+  const AppColours& c = AppColours::Classic();
+  canvas.Fill(' ', c.statusNormal);
+  const auto& items = Items();
+  for (const PlacedItem& item : PlacedItems()) {
+    const Attr attr = item.index == pressed_ ? c.statusSelected : c.statusNormal;
+    const Attr hot = static_cast<Attr>((attr & 0xF0) | (c.statusShortcut & 0x0F));
+    canvas.Fill({item.x, 0, item.x + item.width, 1}, ' ', attr);
+    canvas.HotText(item.x + 1, 0, items[static_cast<std::size_t>(item.index)].text, attr, hot);
   }
 }
 

@@ -40,6 +40,13 @@ class StatusLine : public View {
   void HandleEvent(Event& event) override;
 
  private:
+  // An item with a text, where it stands on the line; only the items that fit are placed.
+  struct PlacedItem {
+    int index;
+    int x;
+    int width;
+  };
+  std::vector<PlacedItem> PlacedItems() const;
   int ItemAt(int column) const;
 
   std::vector<StatusDef> defs_;

@@ -1,6 +1,7 @@
 #include "universe/database_file.h"
 
 #include <cstring>
+#include <functional>
 
 namespace nvq {
 namespace {
@@ -28,6 +29,20 @@ DatabaseResult Invalid(std::string reason) {
   return DatabaseResult{DatabaseStatus::kInvalid, std::move(reason)};
 }
 
+constexpr const char* kNoPages = "the universe's pages are not available";
+
+// Whether blocks 0..count-1 of the sector table can be mapped; a store without its pages has none.
+bool BlocksReachable(SectorStore& store, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (store.MapBlock(static_cast<int>(k)) == nullptr) return false;
+  }
+  return true;
+}
+
+std::size_t BlockCount(const SectorStore& store) {
+  return static_cast<std::size_t>(store.SectorCount() / kSectorsPerBlock);
+}
+
 }  // namespace
 
 std::string EncodeDatabase(SectorStore& store) {
@@ -37,7 +52,11 @@ std::string EncodeDatabase(SectorStore& store) {
               sizeof(AreaRecord) * store.AreaCount());
   Append(out, header);
   for (int k = 0; k < store.SectorCount() / kSectorsPerBlock; ++k) {
-    out.append(reinterpret_cast<const char*>(store.MapBlock(k)), kBlockBytes);
+    if (const std::uint8_t* block = store.MapBlock(k)) {
+      out.append(reinterpret_cast<const char*>(block), kBlockBytes);
+    } else {
+      out.append(kBlockBytes, '\0');
+    }
   }
   Append(out, store.PortCount());
   PortRecord port;
@@ -54,6 +73,10 @@ std::string EncodeDatabase(SectorStore& store) {
   return out;
 }
 
+std::size_t UniverseFingerprint(SectorStore& store) {
+  return std::hash<std::string>{}(EncodeDatabase(store));
+}
+
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
   // Taken before reading: a change while the file is read then looks like a later change.
   const std::optional<FileStamp> stamp = fs.Stamp(path);
@@ -62,7 +85,7 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
-      return DatabaseResult{DatabaseStatus::kCannotOpen, "cannot be opened"};
+      return DatabaseResult{DatabaseStatus::kCannotOpen, fs.WhyCannotOpen(path)};
     case ReadStatus::kReadError:
       return Invalid("read error");
     case ReadStatus::kTooLarge:
@@ -96,7 +119,9 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
   const std::size_t areasAt = pos;
   if (bytes.size() - areasAt < areaCount * sizeof(AreaRecord)) return Invalid("truncated");
 
-  // The file is complete: replace the universe.
+  if (!BlocksReachable(store, blockCount)) return Invalid(kNoPages);
+
+  // The file is complete and the universe can take it: replace the universe.
   // The counts were checked above, so the header is taken.
   static_cast<void>(store.SetHeader(header));
   for (std::size_t k = 0; k < blockCount; ++k) {
@@ -105,13 +130,11 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
   }
   store.BlankPortsFrom(1);
   static_cast<void>(store.SetPortCount(portCount));
-  const PortRecord savedCurPort = store.CurPort;
   for (long k = 1; k <= portCount; ++k) {
-    std::memcpy(&store.CurPort, bytes.data() + portsAt + (k - 1) * sizeof(PortRecord),
-                sizeof(PortRecord));
-    store.PutPort(k);
+    PortRecord port;
+    std::memcpy(&port, bytes.data() + portsAt + (k - 1) * sizeof(PortRecord), sizeof(PortRecord));
+    store.WritePortFrom(port, k);
   }
-  store.CurPort = savedCurPort;
   store.Areas.clear();
   for (std::size_t i = 0; i < areaCount; ++i) {
     AreaRecord area;
@@ -125,6 +148,9 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
 }
 
 DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
+  if (!BlocksReachable(store, BlockCount(store))) {
+    return DatabaseResult{DatabaseStatus::kWriteFailed, kNoPages};
+  }
   const std::string bytes = EncodeDatabase(store);
   std::string error;
   if (!fs.WriteWholeAtomic(path, bytes, error)) {

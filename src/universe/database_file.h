@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
 #include "platform/file_system.h"
 #include "universe/sector_store.h"
 
@@ -12,7 +13,8 @@ namespace nvq {
 enum class DatabaseStatus {
   kOk,
   kCannotOpen,   // the file could not be opened (or created): the caller stays silent
-  kInvalid,      // the file is not a database NVQ can load; the universe is untouched
+  kInvalid,      // the file is not a database NVQ can load, or the universe has no pages for
+                 // it; the universe is untouched
   kWriteFailed,  // saving failed; the file on disk is as it was
 };
 
@@ -22,11 +24,8 @@ inline constexpr std::size_t kMaxDatabaseBytes =
     sizeof(UniverseHeader) + kMaxSectorCount * sizeof(SectorRecord) + sizeof(std::uint16_t) +
     kMaxPortCapacity * sizeof(PortRecord) + sizeof(std::uint16_t) + kMaxAreas * sizeof(AreaRecord);
 
-struct DatabaseResult {
-  DatabaseStatus status = DatabaseStatus::kOk;
-  std::string reason;  // for kInvalid and kWriteFailed: why, in words a user can read
-  bool ok() const { return status == DatabaseStatus::kOk; }
-};
+// The reason is given for kInvalid and kWriteFailed.
+using DatabaseResult = Result<DatabaseStatus>;
 
 // Checks the whole file before anything is replaced; on success the universe is the file's and
 // DatabaseFile is path. Port records above PortCount are blank afterwards.
@@ -38,7 +37,11 @@ DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore
 // file since it was opened or saved, so that saving over it would lose that program's work.
 bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path);
 
-// The bytes of the database format for the universe as it stands.
+// The bytes of the database format for the universe as it stands; the sectors of a store
+// without its pages come out as zeros (SaveDatabase refuses such a store).
 std::string EncodeDatabase(SectorStore& store);
+// A summary of those bytes: the same universe gives the same fingerprint, and a change to
+// anything a database file holds a different one (but for a hash collision).
+std::size_t UniverseFingerprint(SectorStore& store);
 
 }  // namespace nvq

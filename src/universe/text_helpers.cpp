@@ -51,4 +51,9 @@ std::string PortClassText(int portClass) {
   return std::string(kPortClassTexts[static_cast<std::size_t>(portClass - 1)]);
 }
 
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace nvq

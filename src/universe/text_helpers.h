@@ -26,4 +26,7 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The last component of a path: "nosuch.dtb" of "/home/me/nosuch.dtb".
+std::string BaseName(std::string_view path);
+
 }  // namespace nvq

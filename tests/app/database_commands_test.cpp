@@ -174,12 +174,16 @@ TEST(OpenDatabase, AFileThatIsNoDatabaseIsReportedAndChangesNothing) {
   EXPECT_EQ(f.store.DatabaseFile, f.dir.File("before.dtb"));
 }
 
-TEST(OpenDatabase, AFileThatCannotBeOpenedIsSilent) {
+TEST(OpenDatabase, AFileThatCannotBeOpenedIsReportedWithTheSystemsReason) {
   AppFixture f;
   f.term.Key(ui::FunctionKey(3));
   f.term.Type("missing.dtb");
   f.term.Key(ui::kKeyEnter);
-  f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen(); });
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains(" Error ")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains("missing.dtb: No such file or directory")) << f.Screen();
+  });
+  f.term.Key(ui::kKeyEnter);
   f.Start();
   f.Run();
   EXPECT_TRUE(f.store.DatabaseFile.empty());
@@ -236,7 +240,7 @@ void WriteOptions(AppFixture& f, std::uint8_t flags, const std::string& autoLoad
   Options o;
   o.OptionFlags = flags;
   o.AutoLoadFile.Set(autoLoad);
-  ASSERT_EQ(SaveOptionsFile(f.fs, f.dir.File(kOptionsFileName), o, ModemOptions{}),
+  ASSERT_EQ(SaveOptionsFile(f.fs, f.dir.File(kOptionsFileName), o, ModemOptions{}).status,
             OptionsFileStatus::kOk);
 }
 
@@ -270,9 +274,12 @@ TEST(AutomaticLoading, RunsAfterTheOptionsAndLeavesTheStartSector) {
   EXPECT_EQ(f.store.CenterSector, 4500);
 }
 
-TEST(AutomaticLoading, AMissingFileIsSilent) {
+TEST(AutomaticLoading, AMissingFileIsReported) {
   AppFixture f;
   WriteOptions(f, kOptDatabaseAutoLoad, "gone.dtb");
+  f.term.Then(
+      [&] { EXPECT_TRUE(f.term.Contains("gone.dtb: No such file or directory")) << f.Screen(); });
+  f.term.Key(ui::kKeyEnter);
   f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen(); });
   f.Start();
   f.Run();
@@ -304,6 +311,23 @@ TEST(AutomaticLoading, LoadOptionsDoesNotRunItAgain) {
   f.Run();
   EXPECT_EQ(f.store.SectorCount(), 2000);
   EXPECT_EQ(f.app->GetOptions().OptionFlags, kOptDatabaseAutoLoad);
+}
+
+TEST(EvaluateCommands, AFileThatCannotBeOpenedIsReportedWithTheSystemsReason) {
+  for (const char* letter : {"l", "c"}) {
+    AppFixture f;
+    f.term.Keys({"Alt+F", letter});
+    f.term.Type(f.dir.File("nosuch.log"));
+    f.term.Key(ui::kKeyEnter);
+    f.term.Then([&] {
+      EXPECT_TRUE(f.term.Contains("nosuch.log: No such file or directory")) << letter << f.Screen();
+    });
+    f.term.Key(ui::kKeyEnter);
+    f.term.Then([&] { EXPECT_FALSE(f.term.Contains("No such file")) << letter << f.Screen(); });
+    f.Start();
+    f.Run();
+    EXPECT_FALSE(f.app->UnsavedChanges());
+  }
 }
 
 }  // namespace

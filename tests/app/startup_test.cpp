@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_environment.h"
+
 namespace nvq {
 namespace {
 
@@ -31,6 +33,39 @@ TEST(Startup, StartSectorArguments) {
   }
 }
 
+TEST(Startup, FactsComeFromTheEnvironment) {
+  test::FakeEnvironment env;
+  env.variables["TERM"] = "xterm";
+  env.size = TerminalSize{132, 43};
+  TerminalFacts facts = TerminalFactsFromProcess(env);
+  EXPECT_TRUE(facts.stdinIsTerminal);
+  EXPECT_EQ(facts.term, "xterm");
+  EXPECT_EQ(facts.columns, 132);
+  EXPECT_EQ(facts.rows, 43);
+
+  env.variables.clear();
+  env.stdoutTerminal = false;
+  facts = TerminalFactsFromProcess(env);
+  EXPECT_EQ(facts.term, std::nullopt);
+  EXPECT_EQ(facts.columns, 0) << "no size is asked of a standard output that is no terminal";
+
+  const struct {
+    std::optional<std::string> pages;
+    bool present;
+    std::uint16_t free;
+  } cases[] = {
+      {std::nullopt, true, 256}, {"none", false, 0}, {"3", true, 3},
+      {"x", true, 256},          {"-2", true, 256},  {"70000", true, 0xFFFF},
+  };
+  for (const auto& c : cases) {
+    env.variables.clear();
+    if (c.pages) env.variables["NVQ_EMS_PAGES"] = *c.pages;
+    const EmsPageService ems = EmsPageService::FromEnvironment(env);
+    EXPECT_EQ(ems.EmsPresent(), c.present) << c.pages.value_or("unset");
+    EXPECT_EQ(ems.EmsFreePages(), c.free) << c.pages.value_or("unset");
+  }
+}
+
 TEST(Startup, Refusals) {
   TerminalFacts good{true, true, std::string("xterm-256color"), 80, 25};
   EmsPageService plenty(true, 64);
@@ -57,6 +92,45 @@ TEST(Startup, Refusals) {
   EXPECT_EQ(StartupRefusal(good, EmsPageService(false, 0)), "EMS is not installed!");
   EXPECT_EQ(StartupRefusal(good, EmsPageService(true, 4)), "Not enough EMS available!");
   EXPECT_EQ(StartupRefusal(good, EmsPageService(true, 5)), std::nullopt);
+}
+
+TEST(Startup, RefusalsSayWhatWasFound) {
+  const TerminalFacts good{true, true, std::string("xterm-256color"), 80, 25};
+  EmsPageService plenty(true, 64);
+  struct Case {
+    TerminalFacts terminal;
+    std::string found;
+  };
+  TerminalFacts piped = good;
+  piped.stdoutIsTerminal = false;
+  TerminalFacts unset = good;
+  unset.term.reset();
+  TerminalFacts dumb = good;
+  dumb.term = "dumb";
+  TerminalFacts small = good;
+  small.rows = 24;
+  const Case cases[] = {
+      {piped, "nvq: standard input and output must be a terminal."},
+      {unset, "nvq: TERM is not set"},
+      {dumb, "nvq: TERM is dumb, a terminal without cursor control"},
+      {small, "nvq: this terminal is 80x24; NVQ needs at least 80x25."},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Refusal> refusal = StartupRefusal(c.terminal, plenty);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->found, c.found);
+  }
+  EXPECT_EQ(StartupRefusal(good, EmsPageService(true, 4))->found,
+            "nvq: NVQ_EMS_PAGES gives 4 pages; NVQ needs at least 5.");
+}
+
+TEST(Startup, HelpShowsTheDirectoryInUseAndF1) {
+  const std::string help = HelpText("/home/me/.local/share/nvq/");
+  EXPECT_NE(help.find("Databases and options live in /home/me/.local/share/nvq/\n"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("F1"), std::string::npos);
+  EXPECT_TRUE(help.starts_with("Usage: nvq [/S<sector>] [--help] [--version]\n"));
 }
 
 }  // namespace

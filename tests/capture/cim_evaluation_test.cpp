@@ -140,7 +140,8 @@ TEST(CimEvaluation, SaysWhenThereIsNoReport) {
   const CimEvaluationResult missing =
       EvaluateCimCommand("missing.log", capture.u.store(), capture.fs, capture.feedback);
   EXPECT_FALSE(missing.opened);
-  EXPECT_TRUE(CimEvaluationMessages(missing).empty());
+  EXPECT_EQ(CimEvaluationMessages(missing),
+            (std::vector<CaptureMessage>{{"missing.log: No such file or directory", ""}}));
 }
 
 TEST(CimEvaluation, TheSameReportTwiceGivesTheSameUniverseAsOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <algorithm>
 #include <string>
 
@@ -116,11 +118,17 @@ TEST(GeneratedSession, ACimReportGivesEveryListedSectorAndPort) {
 }
 
 TEST(CaptureWildcard, PutsTheLogDirectoryBeforeTheMask) {
-  EXPECT_EQ(CaptureWildcard("", "/home/pilot/"), "/home/pilot/*.log");
-  EXPECT_EQ(CaptureWildcard("", "/home/pilot"), "/home/pilot/*.log");
-  EXPECT_EQ(CaptureWildcard("captures/", "/home/pilot/"), "captures/*.log");
-  EXPECT_EQ(CaptureWildcard("/var/log/game", "/home/pilot/"), "/var/log/game*.log")
-      << "the option ends with its own separator";
+  test::TempDir dir;
+  FileSystem& fs = RealFileSystem();
+  EXPECT_EQ(CaptureWildcard("", "/home/pilot/", fs), "/home/pilot/*.log");
+  EXPECT_EQ(CaptureWildcard("", "/home/pilot", fs), "/home/pilot/*.log");
+  EXPECT_EQ(CaptureWildcard("captures/", "/home/pilot/", fs), "captures/*.log");
+  EXPECT_EQ(CaptureWildcard("/nonexistent/game", "/home/pilot/", fs), "/nonexistent/game*.log")
+      << "a text that names no directory is a prefix of the names";
+  const std::string logs = dir.path() + "logs";
+  fs.CreateDirectories(logs);
+  EXPECT_EQ(CaptureWildcard(logs, "/home/pilot/", fs), logs + "/*.log")
+      << "a directory named without its trailing slash";
 }
 
 }  // namespace

@@ -423,8 +423,49 @@ TEST(LogEvaluation, AReadErrorKeepsWhatWasStoredAndClosesTheFile) {
   EXPECT_EQ(WarpsOf(capture.u, 12), (Warps{2, 3}));
   EXPECT_EQ(capture.u.Sector(13).Explored, 0);
   EXPECT_EQ(capture.fs.openSources, 0);
-  EXPECT_EQ(LogEvaluationMessages(result), std::vector<CaptureMessage>{ReadErrorMessage()});
-  EXPECT_TRUE(LogEvaluationMessages(capture.Log(first)).empty());
+  EXPECT_EQ(LogEvaluationMessages(result),
+            (std::vector<CaptureMessage>{
+                ReadErrorMessage(),
+                {"Learned: 1 sector displays, 0 port reports, 0 courses; 0 lines skipped", ""}}));
+}
+
+TEST(LogEvaluation, TheMessagesSayWhatWasLearnedAndWhyMuchMayBeMissing) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> messages;
+  };
+  const std::string esc = "\x1B[1;32m";
+  const std::vector<Case> cases = {
+      {{"Sector  : 12 in Meridian Belt.", "Warps to Sector(s) :  2 - 3",
+        "The shortest path (2 hops, 4 turns) from sector 12 to sector 3 is:", "12 > 2 > 3", "",
+        "Sector  : 13 in Meridian Belt.", "Warps to Sector(s) :  2"},
+       {"Learned: 2 sector displays, 0 port reports, 1 courses; 0 lines skipped"}},
+      {{esc + "Sector  : 12 in Meridian Belt.", esc + "Warps to Sector(s) :  2 - 3", "plain"},
+       {"Learned: 0 sector displays, 0 port reports, 0 courses; 2 lines skipped",
+        kColourCodesAdvice}},
+      {{"Sector  : 1500 in uncharted space.", "Warps to Sector(s) :  2",
+        "Sector  : 1501 in uncharted space.", "Warps to Sector(s) :  2",
+        "Sector  : 7 in uncharted space.", "Warps to Sector(s) :  2"},
+       {"Learned: 3 sector displays, 0 port reports, 0 courses; 0 lines skipped",
+        "2 displays named sectors above 1000: the universe may be larger than this database"}},
+  };
+  for (const Case& c : cases) {
+    Capture capture;
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\n";
+    capture.fs.Add("session.log", text);
+    const LogEvaluationResult result =
+        EvaluateLogFile("session.log", capture.u.store(), capture.fs, capture.feedback);
+    std::vector<std::string> shown;
+    for (const CaptureMessage& message : LogEvaluationMessages(result)) {
+      shown.push_back(message.line1);
+    }
+    EXPECT_EQ(shown, c.messages) << c.lines[0];
+  }
+  Capture capture;
+  EXPECT_EQ(LogEvaluationMessages(
+                EvaluateLogFile("gone.log", capture.u.store(), capture.fs, capture.feedback)),
+            (std::vector<CaptureMessage>{{"gone.log: No such file or directory", ""}}));
 }
 
 }  // namespace

@@ -98,7 +98,11 @@ TEST(GameHostTest, ColourPromptLeadsThroughTheDisplaySettings) {
   EXPECT_NE(prompt.find("ommand"), std::string::npos);
   EXPECT_NE(prompt.find('\x1b'), std::string::npos);
   EXPECT_EQ(prompt.find("(?=Help)?"), std::string::npos);
-  EXPECT_NE(Talk(host, "c").find("Change the display settings (Y/N)? "), std::string::npos);
+  const std::string question = Talk(host, "c");
+  EXPECT_TRUE(question.ends_with("Change the display settings (Y/N)? ")) << question;
+  const std::string questionLine = question.substr(question.rfind("\r\n") + 2);
+  EXPECT_NE(questionLine.find("ommand"), std::string::npos) << questionLine;
+  EXPECT_NE(questionLine.find('\x1b'), std::string::npos) << questionLine;
   EXPECT_EQ(Talk(host, "n"), "n\r\nDo you wish to keep these settings? ");
   const std::string computer = Talk(host, "y");
   EXPECT_TRUE(computer.starts_with("y\r\n<Computer activated>\r\n\r\n")) << computer;
@@ -195,7 +199,7 @@ TEST(GameHostTest, CimReportTeachesTheExploredSectorsAndTheirPorts) {
     PortRecord port;
     universe->ReadPortInto(port, universe->PortOfSector(s));
     EXPECT_EQ(port.Class, world.ports[s]->portClass) << s;
-    EXPECT_EQ(port.Amount[2], world.ports[s]->amount[2]) << s;
+    EXPECT_EQ(test::Field(port.Amount[2]), world.ports[s]->amount[2]) << s;
     EXPECT_EQ(port.Percent[0], world.ports[s]->percent[0]) << s;
   }
   EXPECT_GT(explored, 100);

@@ -344,7 +344,16 @@ TEST_F(MapWindowTest, SSavesBothPicturesAndTheTitleSaysSoForAMoment) {
   });
   // Upper case as well, after a new centre: named after it.
   h_.term.Click(CellOf(*window, 102)).Type("S");
-  h_.term.Then([&] { EXPECT_TRUE(std::filesystem::exists(dir_.File("map-102.svg"))); });
+  h_.term.Then([&] {
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("map-102.svg")));
+    EXPECT_EQ(window->Title(), "Saved map-102.png and map-102.svg");
+  });
+  // The note goes with a new centre before its time.
+  h_.term.Keys({"Right", "Enter"});
+  h_.term.Then([&] {
+    EXPECT_NE(u_->CenterSector, 102);
+    EXPECT_EQ(window->Title(), "Regional Map") << h_.Screen();
+  });
   h_.term.Key(ui::kKeyEsc);
   h_.app.ExecView(*window);
 }

@@ -29,12 +29,12 @@ TEST(CimSetting, ReadsTheSequenceFromNvqToml) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);
     const ProgramConfigResult config = ParseProgramConfig(c.toml, "nvq.toml");
-    ASSERT_TRUE(config.ok) << config.message;
+    ASSERT_TRUE(config.ok()) << config.reason;
     std::string message;
     EXPECT_EQ(CimSequenceOf(config.config, "nvq.toml", message), c.bytes);
     EXPECT_EQ(message, c.message);
   }
-  EXPECT_EQ(ParseProgramConfig("[online]\ncim_sequence = 3\n", "nvq.toml").message,
+  EXPECT_EQ(ParseProgramConfig("[online]\ncim_sequence = 3\n", "nvq.toml").reason,
             "nvq.toml:2: online.cim_sequence must be a string");
 }
 

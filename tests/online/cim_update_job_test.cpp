@@ -50,7 +50,9 @@ TEST(CimUpdateJob, TypesAheadSpoolsEveryNewLineOnceAndEvaluatesTheSpool) {
                             "Evaluating captured data", "CIM successfully terminated"}));
   EXPECT_EQ(WarpsOf(s.u, 1), (Warps{2, 3, 0, 0, 0, 0}));
   EXPECT_EQ(WarpsOf(s.u, 2), (Warps{1, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(PortOf(s.u, 2).Amount[0], -2430);
+  const PortRecord port = PortOf(s.u, 2);
+  const int fuel = port.Amount[0];  // copied out of the packed record
+  EXPECT_EQ(fuel, -2430);
   EXPECT_TRUE(s.program.ComputerReady);
 }
 

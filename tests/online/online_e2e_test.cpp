@@ -177,6 +177,22 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
             "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
 }
 
+TEST(OnlineEndToEnd, CimUpdateThroughTheColourDisplaySettings) {
+  Player player;
+  player.Save();
+  HostOptions options;
+  options.ansi = true;
+  SimHost host(GenerateWorld(11, kSectors), options, player.Server());
+  ASSERT_TRUE(host.Listening());
+  const CliRun run = player.Online(host.Address(), "cim");
+  host.Finish();
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::vector<std::string> lines = OutputLines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "CIM successfully terminated");
+  ExpectCimReport(player.Reload(), host.World());
+}
+
 TEST(OnlineEndToEnd, LinearLearnsEveryCourseInBothWrappingStylesOverTelnetAndTcp) {
   struct Case {
     const char* name;
@@ -448,8 +464,9 @@ TEST(OnlineEndToEnd, CimUpdateOverASerialDeviceWithTheModemOptions) {
   modem.Speed = 6;     // 19200 bit/s
   modem.Parity = 4;    // none
   modem.DataBits = 1;  // 8: the CIM sequence has bytes above 127
-  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), player.dir.File(kOptionsFileName), options, modem),
-            OptionsFileStatus::kOk);
+  ASSERT_EQ(
+      SaveOptionsFile(RealFileSystem(), player.dir.File(kOptionsFileName), options, modem).status,
+      OptionsFileStatus::kOk);
   int far = -1;
   int near = -1;
   char name[128] = {};

@@ -136,15 +136,13 @@ TEST_P(SaveFaults, OptionsFileIsTheOldOrTheNewFile) {
   SaveUnderEveryFault(
       GetParam(), "nvqplans.cfg", oldBytes, newBytes,
       [&](FileSystem& fs, const std::string& path) {
-        std::string reason;
-        const OptionsFileStatus status = SaveOptionsFile(fs, path, newOptions, modem, &reason);
-        return SaveOutcome{status == OptionsFileStatus::kOk, reason};
+        const OptionsFileResult result = SaveOptionsFile(fs, path, newOptions, modem);
+        return SaveOutcome{result.ok(), result.reason};
       },
       [](const std::string& path) {
         Options loaded;
         ModemOptions loadedModem;
-        return LoadOptionsFile(RealFileSystem(), path, loaded, loadedModem) ==
-               OptionsFileStatus::kOk;
+        return LoadOptionsFile(RealFileSystem(), path, loaded, loadedModem).ok();
       });
 }
 

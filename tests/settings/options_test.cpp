@@ -6,6 +6,7 @@
 
 #include "settings/program_config.h"
 #include "settings/program_dir.h"
+#include "support/fake_environment.h"
 #include "support/temp_dir.h"
 
 namespace nvq {
@@ -33,7 +34,7 @@ TEST(Options, FileRoundTripIs95BytesInTheDocumentedLayout) {
   o.LogDirectory.Set("/home/me/logs/");
   o.MinTunnelDepth = 7;
   ModemOptions m{3, 1, 5, 1, 0};  // Even, COM 2, 9600, 8, 1
-  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), o, m),
+  ASSERT_EQ(SaveOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), o, m).status,
             OptionsFileStatus::kOk);
   const std::string bytes = test::ReadFileBytes(dir.File(kOptionsFileName));
   ASSERT_EQ(bytes.size(), 95u);
@@ -48,7 +49,7 @@ TEST(Options, FileRoundTripIs95BytesInTheDocumentedLayout) {
 
   Options back;
   ModemOptions backModem;
-  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), back, backModem),
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File(kOptionsFileName), back, backModem).status,
             OptionsFileStatus::kOk);
   EXPECT_EQ(std::memcmp(&back, &o, sizeof o), 0);
   EXPECT_EQ(std::memcmp(&backModem, &m, sizeof m), 0);
@@ -59,10 +60,10 @@ TEST(Options, ShortOrMissingFilesChangeNothing) {
   Options o;
   o.LeastAmount = 42;
   ModemOptions m{1, 1, 1, 1, 1};
-  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("none.cfg"), o, m),
+  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("none.cfg"), o, m).status,
             OptionsFileStatus::kMissing);
   test::WriteFileBytes(dir.File("short.cfg"), std::string(94, '\x01'));
-  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("short.cfg"), o, m),
+  EXPECT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("short.cfg"), o, m).status,
             OptionsFileStatus::kTooShort);
   EXPECT_EQ(o.LeastAmount, 42);
   EXPECT_EQ(m.Port, 1);
@@ -70,7 +71,8 @@ TEST(Options, ShortOrMissingFilesChangeNothing) {
   // More than the 95 bytes of an options file: not one, and read no further.
   test::WriteFileBytes(dir.File("long.cfg"), std::string(96, '\x01'));
   for (const std::string& path : {dir.File("long.cfg"), std::string("/dev/zero")}) {
-    EXPECT_EQ(LoadOptionsFile(RealFileSystem(), path, o, m), OptionsFileStatus::kTooLarge) << path;
+    EXPECT_EQ(LoadOptionsFile(RealFileSystem(), path, o, m).status, OptionsFileStatus::kTooLarge)
+        << path;
   }
   EXPECT_EQ(o.LeastAmount, 42);
   EXPECT_EQ(m.Port, 1);
@@ -86,7 +88,8 @@ TEST(Options, LoadedValuesCannotOverflowTheirFields) {
   test::WriteFileBytes(dir.File("odd.cfg"), bytes);
   Options o;
   ModemOptions m{1, 1, 1, 1, 1};
-  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("odd.cfg"), o, m), OptionsFileStatus::kOk);
+  ASSERT_EQ(LoadOptionsFile(RealFileSystem(), dir.File("odd.cfg"), o, m).status,
+            OptionsFileStatus::kOk);
   EXPECT_EQ(o.AutoLoadFile.Length, 12);
   EXPECT_EQ(o.LogDirectory.Length, 67);
   EXPECT_EQ(o.LogDirectory.Str().size(), 67u);
@@ -95,7 +98,7 @@ TEST(Options, LoadedValuesCannotOverflowTheirFields) {
 
 TEST(ProgramConfig, DefaultsKeysAndErrors) {
   ProgramConfigResult empty = ParseProgramConfig("", "nvq.toml");
-  EXPECT_TRUE(empty.ok);
+  EXPECT_TRUE(empty.ok());
   EXPECT_EQ(empty.config.print.command, "lp");
   EXPECT_FALSE(empty.config.capture.stripAnsi);
   EXPECT_EQ(empty.config.lines.com[0], "/dev/ttyS0");
@@ -103,64 +106,99 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
 
   ProgramConfigResult lines =
       ParseProgramConfig("[lines]\ncom2 = \"telnet://127.0.0.1:2002\"\n", "nvq.toml");
-  ASSERT_TRUE(lines.ok) << lines.message;
+  ASSERT_TRUE(lines.ok()) << lines.reason;
   EXPECT_EQ(lines.config.lines.com[0], "/dev/ttyS0");
   EXPECT_EQ(lines.config.lines.com[1], "telnet://127.0.0.1:2002");
-  EXPECT_EQ(ParseProgramConfig("[lines]\ncom4 = 4\n", "nvq.toml").message,
+  EXPECT_EQ(ParseProgramConfig("[lines]\ncom4 = 4\n", "nvq.toml").reason,
             "nvq.toml:2: lines.com4 must be a string");
 
   EXPECT_EQ(empty.config.proxy.listen, "") << "no proxy unless asked for";
   EXPECT_EQ(
       ParseProgramConfig("[proxy]\nlisten = \"127.0.0.1:2300\"\n", "nvq.toml").config.proxy.listen,
       "127.0.0.1:2300");
-  EXPECT_EQ(ParseProgramConfig("[proxy]\nlisten = 2300\n", "nvq.toml").message,
+  EXPECT_EQ(ParseProgramConfig("[proxy]\nlisten = 2300\n", "nvq.toml").reason,
             "nvq.toml:2: proxy.listen must be a string");
 
   ProgramConfigResult set = ParseProgramConfig(
       "[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n", "nvq.toml");
-  ASSERT_TRUE(set.ok) << set.message;
+  ASSERT_TRUE(set.ok()) << set.reason;
   EXPECT_EQ(set.config.print.command, "lpr -P desk");
   EXPECT_TRUE(set.config.capture.stripAnsi);
 
   ProgramConfigResult broken = ParseProgramConfig("[print]\n\ncommand = = 3\n", "nvq.toml");
-  EXPECT_FALSE(broken.ok);
-  EXPECT_EQ(broken.message.rfind("nvq.toml:3: ", 0), 0u) << broken.message;
+  EXPECT_FALSE(broken.ok());
+  EXPECT_EQ(broken.reason.rfind("nvq.toml:3: ", 0), 0u) << broken.reason;
 
   ProgramConfigResult wrongType = ParseProgramConfig("[capture]\nstrip_ansi = 1\n", "nvq.toml");
-  EXPECT_FALSE(wrongType.ok);
-  EXPECT_EQ(wrongType.message, "nvq.toml:2: capture.strip_ansi must be true or false");
+  EXPECT_FALSE(wrongType.ok());
+  EXPECT_EQ(wrongType.reason, "nvq.toml:2: capture.strip_ansi must be true or false");
 
   TempDir dir;
-  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok());
 
   test::WriteFileBytes(dir.File("nvq.toml"), std::string(kMaxProgramConfigBytes, '\n'));
-  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok());
   test::WriteFileBytes(dir.File("nvq.toml"), std::string(kMaxProgramConfigBytes + 1, '\n'));
   const ProgramConfigResult large = LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml"));
-  EXPECT_FALSE(large.ok);
-  EXPECT_EQ(large.message,
+  EXPECT_FALSE(large.ok());
+  EXPECT_EQ(large.reason,
             dir.File("nvq.toml") + ": larger than 65536 bytes, which no settings file needs");
-  EXPECT_FALSE(LoadProgramConfig(RealFileSystem(), "/dev/zero").ok);
+  EXPECT_FALSE(LoadProgramConfig(RealFileSystem(), "/dev/zero").ok());
 }
 
-TEST(ProgramDir, Precedence) {
+TEST(ProgramConfig, AnUnknownSectionOrKeyIsAnError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[capture]\nstrip_ansi = true\n[print]\ncommnd = \"lp\"\n",
+       "nvq.toml:4: unknown key 'commnd' in [print]"},
+      {"[printer]\ncommand = \"lp\"\n", "nvq.toml:1: unknown section [printer]"},
+      {"command = \"lp\"\n", "nvq.toml:1: unknown key 'command' outside a section"},
+      {"[print]\ncommand = 3\ncolour = true\n", "nvq.toml:2: print.command must be a string"},
+      {"[print]\n[print.options]\nx = 1\n", "nvq.toml:2: unknown key 'options' in [print]"},
+  };
+  for (const auto& [text, message] : cases) {
+    const ProgramConfigResult result = ParseProgramConfig(text, "nvq.toml");
+    EXPECT_FALSE(result.ok()) << text;
+    EXPECT_EQ(result.reason, message) << text;
+    EXPECT_EQ(result.config.print.command, "lp") << "nothing of a faulty file is used";
+  }
+}
+
+TEST(ProgramConfig, AMissingFileGivesTheDefaults) {
+  TempDir dir;
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok());
+}
+
+TEST(ProgramDir, InputsFromTheEnvironment) {
+  test::FakeEnvironment env;
+  env.variables = {{"NVQ_HOME", ""}, {"XDG_DATA_HOME", "/data"}, {"HOME", "/home/me"}};
+  const ProgramDirInputs inputs = ProgramDirInputsFromEnvironment(env);
+  EXPECT_EQ(inputs.nvqHome, std::nullopt) << "an empty variable counts as unset";
+  EXPECT_EQ(inputs.xdgDataHome, "/data");
+  EXPECT_EQ(inputs.home, "/home/me");
+}
+
+TEST(ProgramDir, PrecedenceAndCreation) {
   TempDir dir;
   ProgramDirInputs inputs;
-  inputs.nvqHome = "/somewhere/nvq";
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), "/somewhere/nvq/");
+  inputs.nvqHome = dir.File("home dir/nvq");
+  inputs.xdgDataHome = dir.File("data");
+  inputs.home = dir.File("home");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home dir/nvq/"));
+  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("home dir/nvq/"))) << "created on first use";
 
   inputs.nvqHome.reset();
-  inputs.executablePath = dir.File("nvq");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.path());
-
-  inputs.executablePath = "/nonexistent/bin/nvq";  // not a writable directory
-  inputs.xdgDataHome = dir.File("data");
+  EXPECT_EQ(ProgramDirPath(inputs), dir.File("data/nvq/"));
+  EXPECT_FALSE(RealFileSystem().IsDirectory(dir.File("data/nvq/")))
+      << "the path alone creates nothing";
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("data/nvq/"));
   EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
 
   inputs.xdgDataHome.reset();
-  inputs.home = dir.File("home");
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home/.local/share/nvq/"));
+
+  test::WriteFileBytes(dir.File("plain"), "a file, not a directory");
+  inputs.nvqHome = dir.File("plain/nvq");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), std::nullopt);
 }
 
 }  // namespace

@@ -261,7 +261,10 @@ TEST(OptionsFile, AFailedSaveIsReportedAndKeepsTheOldFile) {
   OptionsFixture f;
   test::WriteFileBytes(f.Path(), std::string(95, '\0'));
   f.fs.failWrites = true;
-  f.term.Then([&] { EXPECT_TRUE(f.term.Contains("could not be saved")) << f.Screen(); });
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains("could not be saved")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains("device.")) << "says why" << f.Screen();
+  });
   f.term.Key(ui::kKeyEnter);
   SaveOptions(f.app, f.fs, f.dir.path(), Options{}, ModemOptions{});
   EXPECT_EQ(test::ReadFileBytes(f.Path()), std::string(95, '\0'));

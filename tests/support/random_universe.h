@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "support/seeded_random.h"
@@ -64,8 +65,6 @@ inline void FillRandomUniverse(SectorStore& store, const RandomUniverseShape& sh
     std::swap(portSectors[i], portSectors[i + random.Below(n - i)]);
   }
 
-  const SectorRecord savedSector = store.CurSector;
-  const PortRecord savedPort = store.CurPort;
   std::vector<bool> hasPort(static_cast<std::size_t>(n) + 1, false);
   static constexpr const char* kLetters[8] = {"BBS", "BSB", "SBB", "SSB",
                                               "SBS", "BSS", "SSS", "BBB"};
@@ -81,8 +80,7 @@ inline void FillRandomUniverse(SectorStore& store, const RandomUniverseShape& sh
       port.Percent[j] = static_cast<std::uint8_t>(
           random.Percent(shape.fullPercentChance) ? 100 : random.Below(100));
     }
-    store.CurPort = port;
-    store.PutPort(i + 1);
+    store.WritePortFrom(port, i + 1);
     hasPort[port.Sector] = true;
   }
   // shape.ports is at most the universe's room for ports.
@@ -93,18 +91,15 @@ inline void FillRandomUniverse(SectorStore& store, const RandomUniverseShape& sh
     rec.Explored = 1;
     rec.HasPort = hasPort[s] ? 1 : 0;
     for (int i = 0; i < used[s]; ++i) rec.Warps[i] = warps[s][i];
-    store.CurSector = rec;
-    store.PutSector(s);
+    store.WriteSectorFrom(rec, s);
   }
-  store.CurSector = savedSector;
-  store.CurPort = savedPort;
 }
 
 // A random universe of its own, for tests and benchmarks.
 class RandomUniverse {
  public:
   explicit RandomUniverse(const RandomUniverseShape& shape = {}) : ems_(true, 16), store_(ems_) {
-    store_.StoreInit();
+    if (!store_.StoreInit()) throw std::runtime_error("the test universe's pages are refused");
     FillRandomUniverse(store_, shape);
   }
   SectorStore& store() { return store_; }

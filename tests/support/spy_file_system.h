@@ -42,6 +42,7 @@ class SpyFileSystem final : public FileSystem {
     return real_.ListDirectory(path);
   }
   std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
+  std::string WhyCannotOpen(const std::string& path) override { return real_.WhyCannotOpen(path); }
   std::optional<FileStamp> Stamp(const std::string& path) override { return real_.Stamp(path); }
   LockAttempt TryLock(const std::string& path) override { return real_.TryLock(path); }
 

@@ -3,8 +3,10 @@
 #include <initializer_list>
 #include <memory>
 
+#include <stdexcept>
 #include "universe/ems_page_service.h"
 #include "universe/new_database.h"
+
 #include "universe/sector_store.h"
 
 namespace nvq::test {
@@ -20,7 +22,7 @@ T Field(T value) {
 class Universe {
  public:
   explicit Universe(int sectors = 5000, int ports = 2000) : ems_(true, 16), store_(ems_) {
-    store_.StoreInit();
+    if (!store_.StoreInit()) throw std::runtime_error("the test universe's pages are refused");
     CreateNewDatabase(store_, sectors / 1000 - 1, ports / 1000 - 1);
   }
   SectorStore& store() { return store_; }
@@ -57,16 +59,13 @@ class Universe {
   std::uint16_t Port(long n, std::uint8_t portClass, int fuel = 0, int organics = 0,
                      int equipment = 0, int percent = 50) {
     const std::uint16_t k = store_.AddPort();
-    const PortRecord saved = store_.CurPort;
-    store_.CurPort =
-        PortRecord{static_cast<std::uint16_t>(n),
-                   portClass,
-                   {static_cast<std::int16_t>(fuel), static_cast<std::int16_t>(organics),
-                    static_cast<std::int16_t>(equipment)},
-                   {static_cast<std::uint8_t>(percent), static_cast<std::uint8_t>(percent),
-                    static_cast<std::uint8_t>(percent)}};
-    store_.PutPort(k);
-    store_.CurPort = saved;
+    const PortRecord port{static_cast<std::uint16_t>(n),
+                          portClass,
+                          {static_cast<std::int16_t>(fuel), static_cast<std::int16_t>(organics),
+                           static_cast<std::int16_t>(equipment)},
+                          {static_cast<std::uint8_t>(percent), static_cast<std::uint8_t>(percent),
+                           static_cast<std::uint8_t>(percent)}};
+    store_.WritePortFrom(port, k);
     SectorRecord rec;
     store_.ReadSectorInto(rec, n);
     rec.HasPort = 1;
@@ -81,12 +80,7 @@ class Universe {
   }
 
  private:
-  void Put(long n, const SectorRecord& rec) {
-    const SectorRecord saved = store_.CurSector;
-    store_.CurSector = rec;
-    store_.PutSector(n);
-    store_.CurSector = saved;
-  }
+  void Put(long n, const SectorRecord& rec) { store_.WriteSectorFrom(rec, n); }
 
   EmsPageService ems_;
   SectorStore store_;

@@ -6,7 +6,7 @@
 #include "support/headless_app.h"
 #include "support/universe_fixture.h"
 #include "trade/next_port.h"
-#include "trade/next_port_dialog.h"
+#include "trade/next_port_layout.h"
 #include "trade/trade_commands.h"
 
 namespace nvq {

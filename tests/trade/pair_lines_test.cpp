@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/universe_fixture.h"
-#include "trade/pairs_window.h"
+#include "trade/pairs_window_layout.h"
 
 namespace nvq {
 namespace {

@@ -44,7 +44,7 @@ TEST(PairsPrinter, HandsThePrintoutToTheCommand) {
   PairsPrinter printer(runner, "lp -d desk");
   test::RecordingFeedback feedback;
   const PrintResult result = printer.PrintPairs(u.store(), 1, 0, feedback);
-  EXPECT_TRUE(result.ok) << result.reason;
+  EXPECT_TRUE(result.ok()) << result.reason;
   EXPECT_EQ(runner.words, (std::vector<std::string>{"lp", "-d", "desk"}));
   EXPECT_EQ(runner.input, PairsPrintout(u.store(), 1, 0));
   EXPECT_EQ(feedback.log, (std::vector<std::string>{"status \003Printing...", "end status"}));
@@ -75,14 +75,14 @@ TEST(PairsPrinter, FailuresAreReported) {
     runner.answer = c.answer;
     PairsPrinter printer(runner, "lp");
     const PrintResult result = printer.PrintText("text\n");
-    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_FALSE(result.ok()) << c.what;
     EXPECT_EQ(result.reason, c.reason) << c.what;
   }
 
   FakeRunner runner;
   PairsPrinter unset(runner, "  ");
   const PrintResult result = unset.PrintText("text\n");
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.reason, "Printing failed: no print command is set ([print] command).");
   EXPECT_EQ(runner.runs, 0);
 }
@@ -106,7 +106,7 @@ TEST_F(PrintCommandTest, ScriptReceivesThePrintoutAndItsArguments) {
   for (int k = 0; k < 5000; ++k) big += std::string(60, 'x') + "\n";  // more than a pipe holds
   PairsPrinter printer(RealProcessRunner(), "/bin/sh " + script + " " + out + " *");
   const PrintResult result = printer.PrintText(big);
-  EXPECT_TRUE(result.ok) << result.reason;
+  EXPECT_TRUE(result.ok()) << result.reason;
   EXPECT_EQ(test::ReadFileBytes(out), big);
   EXPECT_EQ(test::ReadFileBytes(out + ".args"), out + "|*|");
 }
@@ -115,18 +115,18 @@ TEST_F(PrintCommandTest, FailingCommandsAreReported) {
   const std::string failing =
       Script("fail.sh", "cat > /dev/null\necho 'printer on fire' >&2\nexit 3\n");
   PrintResult result = PairsPrinter(RealProcessRunner(), "/bin/sh " + failing).PrintText("x\n");
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.reason, "Printing failed: /bin/sh failed with exit code 3 (printer on fire)");
 
   result = PairsPrinter(RealProcessRunner(), dir_.File("no-such-printer")).PrintText("x\n");
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_NE(result.reason.find("could not be started"), std::string::npos) << result.reason;
 
   // A command that never reads its input must not take the program down with it.
   std::string big(1 << 20, 'x');
   result =
       PairsPrinter(RealProcessRunner(), "/bin/sh " + Script("deaf.sh", "exit 0\n")).PrintText(big);
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_NE(result.reason.find("stopped reading"), std::string::npos) << result.reason;
 }
 

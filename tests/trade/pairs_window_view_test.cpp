@@ -1,4 +1,4 @@
-#include "trade/pairs_window_view.h"
+#include "trade/pairs_window.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,19 @@ TEST(PairsWindowView, ShowsItsTitleButtonsAndTheLines) {
   EXPECT_EQ(f.h.app.ExecView(f.window), ui::cmOK);
   EXPECT_EQ(f.window.PairCount, 5u);
   EXPECT_EQ(f.window.Pairing, 1);
+}
+
+TEST(PairsWindowView, DrawingLeavesTheLineBufferAlone) {
+  WindowFixture f(25);
+  f.u->LineBuffer = "kept";
+  f.h.term.Keys({"PageDown"});
+  f.h.term.Then([&] {
+    EXPECT_EQ(RowText(f.h, 0), ListLine(6)) << f.h.Screen();
+    EXPECT_EQ(f.u->LineBuffer, "kept");
+  });
+  f.h.term.Key(ui::kKeyEnter);
+  f.h.app.ExecView(f.window);
+  EXPECT_EQ(f.u->LineBuffer, "kept");
 }
 
 TEST(PairsWindowView, ScrollsNoFurtherThanTheLastPair) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/universe_fixture.h"
-#include "trade/next_port_dialog.h"
-#include "trade/paired_ports_dialog.h"
+#include "trade/next_port_layout.h"
+#include "trade/paired_ports_layout.h"
 
 namespace nvq {
 namespace {

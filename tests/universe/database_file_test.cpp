@@ -124,6 +124,27 @@ TEST(DatabaseFile, RefusesImpossibleFilesAndKeepsTheUniverse) {
   }
 }
 
+TEST(DatabaseFile, AStoreWithoutItsPagesIsRefusedNotDereferenced) {
+  TempDir dir;
+  Universe source(1000, 1000);
+  FillSample(source);
+  ASSERT_TRUE(SaveDatabase(RealFileSystem(), dir.File("a.dtb"), source.store()).ok());
+  test::WriteFileBytes(dir.File("old.dtb"), "old");
+
+  EmsPageService ems(true, 16);
+  SectorStore bare(ems);  // StoreInit never called
+  const DatabaseResult load = LoadDatabase(RealFileSystem(), dir.File("a.dtb"), bare);
+  EXPECT_EQ(load.status, DatabaseStatus::kInvalid);
+  EXPECT_EQ(load.reason, "the universe's pages are not available");
+  EXPECT_EQ(bare.SectorCount(), 5000) << "the universe is untouched";
+  EXPECT_EQ(bare.PortCount(), 0);
+
+  const DatabaseResult save = SaveDatabase(RealFileSystem(), dir.File("old.dtb"), bare);
+  EXPECT_EQ(save.status, DatabaseStatus::kWriteFailed);
+  EXPECT_EQ(save.reason, "the universe's pages are not available");
+  EXPECT_EQ(test::ReadFileBytes(dir.File("old.dtb")), "old");
+}
+
 TEST(DatabaseFile, ReadsNoMoreThanTheLargestDatabase) {
   TempDir dir;
   Universe largest(5000, 2000);

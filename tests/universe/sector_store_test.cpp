@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "support/universe_fixture.h"
 
@@ -205,6 +208,65 @@ TEST(SectorStore, TextLineStore) {
   EXPECT_EQ(u->LineBuffer, std::string(60, 'a'));
   u->GetTextLine(2);
   EXPECT_EQ(u->LineBuffer, "");
+}
+
+TEST(SectorStore, RecordsOfTheCallerLeaveTheWorkingBuffersAlone) {
+  Universe u(1000, 1000);
+  u->CurSector.Warps[0] = 42;
+  u->CurPort.Sector = 43;
+  u->LineBuffer = "kept";
+
+  SectorRecord sector;
+  sector.Warps[0] = 7;
+  PortRecord port;
+  port.Sector = 9;
+  port.Class = 2;
+  u->WriteSectorFrom(sector, 5);
+  u->WritePortFrom(port, 3);
+  u->WriteTextLine(4, std::string(70, 'x'));
+  for (long n : {0L, 1001L}) {
+    u->WriteSectorFrom(sector, n);
+    u->WritePortFrom(port, n);
+  }
+
+  EXPECT_EQ(u.Sector(5).Warps[0], 7);
+  PortRecord back;
+  u->ReadPortInto(back, 3);
+  EXPECT_EQ(back.Sector, 9);
+  EXPECT_EQ(back.Class, 2);
+  u->ReadPortInto(back, 1000);
+  EXPECT_EQ(back.Sector, 0);
+  EXPECT_EQ(u->ReadTextLine(4), std::string(60, 'x'));
+  EXPECT_EQ(u->ReadTextLine(0), "");
+  EXPECT_EQ(u->CurSector.Warps[0], 42);
+  EXPECT_EQ(u->CurPort.Sector, 43);
+  EXPECT_EQ(u->LineBuffer, "kept");
+}
+
+TEST(SectorStore, SearchLevelsReachEachSectorOnceLevelByLevel) {
+  Universe u(1000, 1000);
+  u.Warps(1, {2, 3});
+  u.Warps(2, {4, 1});
+  u.Warps(3, {4, 5, 1001});  // 1001 lies outside the universe
+  u.Warps(4, {1});
+  u.Warps(5, {6});
+  const auto levels = [&](long start, int maxDepth, int stopAt) {
+    std::vector<std::vector<std::uint16_t>> seen;
+    u->SearchLevels(start, maxDepth, [&](std::span<const std::uint16_t> level, int depth) {
+      EXPECT_EQ(depth, static_cast<int>(seen.size()));
+      seen.emplace_back(level.begin(), level.end());
+      return depth == stopAt;
+    });
+    return seen;
+  };
+  using Levels = std::vector<std::vector<std::uint16_t>>;
+  EXPECT_EQ(levels(1, 100, -1), (Levels{{1}, {2, 3}, {4, 5}, {6}}));
+  EXPECT_EQ(levels(1, 1, -1), (Levels{{1}, {2, 3}}));
+  EXPECT_EQ(levels(1, 100, 1), (Levels{{1}, {2, 3}}));
+  EXPECT_TRUE(u->SearchReached(3));
+  EXPECT_FALSE(u->SearchReached(6));
+  EXPECT_EQ(levels(0, 100, -1), Levels{});
+  EXPECT_EQ(levels(1001, 100, -1), Levels{});
 }
 
 TEST(CreateNewDatabase, BlanksTheUniverse) {

@@ -1,0 +1,68 @@
+#include "universe/port_table.h"
+
+#include <algorithm>
+
+namespace nvq {
+
+PortTable::PortTable() : ports_(kMaxPortCapacity), portOfSector_(kMaxSectorCount + 1, 0) {}
+
+bool PortTable::SetMaxPorts(long n) {
+  if (n < 1 || n > kMaxPortCapacity) return false;
+  maxPorts_ = static_cast<std::uint16_t>(n);
+  portCount_ = std::min(portCount_, maxPorts_);
+  indexValid_ = false;
+  return true;
+}
+
+bool PortTable::SetPortCount(long n) {
+  if (n < 0 || n > maxPorts_) return false;
+  portCount_ = static_cast<std::uint16_t>(n);
+  return true;
+}
+
+std::uint16_t PortTable::AddPort() {
+  if (portCount_ >= maxPorts_) return 0;
+  return ++portCount_;
+}
+
+void PortTable::Read(long k, PortRecord& rec) const {
+  if (!Valid(k)) {
+    rec = BlankPortRecord();
+    return;
+  }
+  rec = ports_[static_cast<std::size_t>(k - 1)];
+}
+
+bool PortTable::Write(long k, const PortRecord& rec) {
+  if (!Valid(k)) return false;
+  PortRecord& slot = ports_[static_cast<std::size_t>(k - 1)];
+  if (slot.Sector != rec.Sector) indexValid_ = false;
+  slot = rec;
+  return true;
+}
+
+void PortTable::BlankFrom(long k) {
+  for (long i = std::max(1L, k); i <= kMaxPortCapacity; ++i) {
+    ports_[static_cast<std::size_t>(i - 1)] = BlankPortRecord();
+  }
+  indexValid_ = false;
+}
+
+void PortTable::RebuildIndex() {
+  std::fill(portOfSector_.begin(), portOfSector_.end(), 0);
+  const std::uint16_t count = std::min<std::uint16_t>(portCount_, maxPorts_);
+  for (std::uint16_t k = count; k >= 1; --k) {
+    const std::uint16_t sector = ports_[k - 1].Sector;
+    if (sector >= 1 && sector <= kMaxSectorCount) portOfSector_[sector] = k;
+  }
+  indexValid_ = true;
+  indexedPortCount_ = portCount_;
+}
+
+std::uint16_t PortTable::PortOfSector(long n) {
+  if (n < 1 || n > kMaxSectorCount) return 0;
+  if (!indexValid_ || indexedPortCount_ != portCount_) RebuildIndex();
+  return portOfSector_[static_cast<std::size_t>(n)];
+}
+
+}  // namespace nvq

@@ -1,0 +1,74 @@
+#include "universe/sector_table.h"
+
+#include <cstring>
+
+namespace nvq {
+
+bool SectorTable::Allocate() {
+  if (handle_ != 0) return true;
+  const std::uint16_t handle = ems_.EmsAllocate(kPages);
+  if (ems_.EmsStatus() != 0 || handle == 0) return false;
+  handle_ = handle;
+  for (int k = 0; k < kPages; ++k) {
+    if (std::uint8_t* block = Block(k)) std::memset(block, 0, kEmsPageSize);
+  }
+  return true;
+}
+
+void SectorTable::Release() {
+  if (handle_ == 0) return;
+  ems_.EmsRelease(handle_);
+  handle_ = 0;
+  mappedBlock_ = -1;
+  frame_ = nullptr;
+}
+
+bool SectorTable::SetCount(long n) {
+  if (n < 1 || n > kMaxSectorCount) return false;
+  count_ = static_cast<std::uint16_t>(n);
+  return true;
+}
+
+bool SectorTable::MapFrame(int k) {
+  if (handle_ == 0 || k < 0 || k >= kPages) return false;
+  if (k == mappedBlock_) return true;
+  ems_.EmsMap(handle_, static_cast<std::uint16_t>(k), 0);
+  std::uint8_t* const frame = ems_.EmsPagePointer(0);
+  if (ems_.EmsStatus() != 0 || frame == nullptr) {
+    // What the frame shows now is unknown: map again next time.
+    mappedBlock_ = -1;
+    frame_ = nullptr;
+    return false;
+  }
+  frame_ = frame;
+  mappedBlock_ = k;
+  return true;
+}
+
+std::uint8_t* SectorTable::Block(int k) {
+  return MapFrame(k) ? frame_ : nullptr;
+}
+
+std::uint8_t* SectorTable::Slot(long n) {
+  if (!Valid(n)) return nullptr;
+  if (!MapFrame(static_cast<int>((n - 1) / kSectorsPerBlock))) return nullptr;
+  return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
+}
+
+void SectorTable::Read(long n, SectorRecord& rec) {
+  const std::uint8_t* slot = Slot(n);
+  if (slot == nullptr) {
+    rec = SectorRecord{};
+    return;
+  }
+  std::memcpy(&rec, slot, sizeof(SectorRecord));
+}
+
+bool SectorTable::Write(long n, const SectorRecord& rec) {
+  std::uint8_t* slot = Slot(n);
+  if (slot == nullptr) return false;
+  std::memcpy(slot, &rec, sizeof(SectorRecord));
+  return true;
+}
+
+}  // namespace nvq
