@@ -3,6 +3,7 @@
 
 #include "app/universe_app.h"
 #include "online/configured_line_opener.h"
+#include "universe/database_file.h"
 
 namespace nvq {
 
@@ -30,7 +31,9 @@ void TUniverseApp::PumpProxy() {
     if (!proxy_) proxyStatus_ = "Proxy: " + error;
   }
   if (proxy_) {
+    if (!proxyFingerprint_) proxyFingerprint_ = UniverseFingerprint(Store());
     proxy_->Pump();
+    NoteCapturedChanges();
     proxyWatches_.clear();
     for (const WatchedDescriptor& watched : proxy_->Watched()) {
       if (watched.fd >= 0) proxyWatches_.push_back(WatchDescriptor(watched.fd));
@@ -43,6 +46,19 @@ void TUniverseApp::PumpProxy() {
   SetStatusLine(InitStatusLine({screen.x1, screen.y2 - 1, screen.x2, screen.y2}, status));
   // Open windows show what the live capture stored when they are drawn next.
   MarkDirty();
+}
+
+void TUniverseApp::NoteCapturedChanges() {
+  constexpr std::chrono::seconds kCheckInterval{1};
+  if (proxy_->HostBytesSeen() == proxyBytesChecked_) return;
+  // While the host talks, at most once a second; at once when the client has gone.
+  const auto now = services_.clock.Now();
+  if (proxy_->ClientConnected() && now - proxyCheckedAt_ < kCheckInterval) return;
+  proxyCheckedAt_ = now;
+  proxyBytesChecked_ = proxy_->HostBytesSeen();
+  const std::size_t fingerprint = UniverseFingerprint(Store());
+  if (fingerprint != *proxyFingerprint_) SetUnsavedChanges(true);
+  proxyFingerprint_ = fingerprint;
 }
 
 void TUniverseApp::ProxyDisconnect() {

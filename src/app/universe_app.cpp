@@ -77,6 +77,8 @@ std::string TUniverseApp::DatabaseTitle() const {
 
 void TUniverseApp::SetUnsavedChanges(bool changed) {
   unsavedChanges_ = changed;
+  // Saved or loaded: what the proxy captures from now on counts against this universe.
+  if (!changed) proxyFingerprint_.reset();
   if (ui::MenuBar* bar = GetMenuBar()) bar->SetNote(DatabaseTitle());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -99,6 +101,8 @@ class TUniverseApp : public ui::Application {
   // The proxy of [proxy] listen: opened on the first idle, then pumped on every one.
   void PumpProxy();
   void ProxyDisconnect();
+  // Marks unsaved changes when what the host sent through the proxy changed the universe.
+  void NoteCapturedChanges();
 
   AppServices services_;
   Options options_;
@@ -115,6 +119,11 @@ class TUniverseApp : public ui::Application {
   std::string proxyStatus_;  // why there is no proxy
   std::string shownProxyStatus_;
   std::vector<std::unique_ptr<ui::DescriptorWatch>> proxyWatches_;
+  // Whether the live capture changed the universe, looked at now and then (the fingerprint
+  // encodes the whole universe): the fingerprint before and what the host had sent then.
+  std::optional<std::size_t> proxyFingerprint_;
+  std::uint64_t proxyBytesChecked_ = 0;
+  std::chrono::steady_clock::time_point proxyCheckedAt_{};
 };
 
 }  // namespace nvq

@@ -213,6 +213,7 @@ void TelnetProxy::StartClient(int fd) {
 
 void TelnetProxy::HostBytes(std::string_view bytes) {
   if (bytes.empty()) return;
+  hostBytesSeen_ += bytes.size();
   if (client_) client_->Send(bytes);
   if (log_) log_->Write(bytes);
   if (capture_) capture_->Feed(bytes);

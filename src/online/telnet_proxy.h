@@ -75,6 +75,8 @@ class TelnetProxy {
   // hands the keys back and leaves the connection open.
   std::unique_ptr<GameLine> LendHostLine();
   bool JobRunning() const { return jobRunning_; }
+  // How many bytes the host has sent through the proxy since it was made.
+  std::uint64_t HostBytesSeen() const { return hostBytesSeen_; }
 
  private:
   class LentLine;
@@ -103,6 +105,7 @@ class TelnetProxy {
   bool jobRunning_ = false;
   bool draining_ = false;  // the host has gone; the client gets the rest, then is closed
   int clientsLeft_ = 0;
+  std::uint64_t hostBytesSeen_ = 0;
   std::string scratch_;
 };
 

@@ -45,11 +45,29 @@ TEST(ProxyCommand, TheStatusLineFollowsTheClientAndDisconnectEndsIt) {
     EXPECT_TRUE(f.term.Contains("Proxy: client connected to " + host.Address().substr(9)))
         << f.Screen();
   });
+  // The player logs in and looks around, typing ahead; the sector display makes a change.
+  f.term.Then([&] {
+    EXPECT_FALSE(f.term.Contains("untitled*")) << f.Screen();
+    client->Send("Pilot\r\nsecret\r\nd");
+    client->Pump(seen, 0);
+  });
+  for (int i = 0; i < 40; ++i) {
+    f.term.Then([&] {
+      client->Pump(seen, 1 << 16);
+      if (seen.find("Warps to Sector(s)") != std::string::npos) return;
+      std::vector<WatchedDescriptor> watched = f.app->Proxy()->Watched();
+      watched.push_back({client->Descriptor(), client->WantsWrite()});
+      RealListenSystem().WaitAny(watched, std::chrono::milliseconds(100));
+    });
+    f.term.Idle(2);
+  }
+  f.term.Then([&] { EXPECT_NE(seen.find("Warps to Sector(s)"), std::string::npos) << seen; });
   f.term.Keys({"Alt+O"}).Type("d");  // "~D~isconnect"
   f.term.Idle(2);
   f.term.Then([&] {
     EXPECT_TRUE(f.term.Contains("Proxy: waiting on 127.0.0.1:")) << f.Screen();
     EXPECT_FALSE(f.app->Proxy()->ClientConnected());
+    EXPECT_TRUE(f.term.Contains("untitled*")) << "the capture changed the universe" << f.Screen();
   });
   f.Run();
 }
