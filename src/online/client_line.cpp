@@ -20,10 +20,13 @@ ClientLine::ClientLine(LineSystem& system, int fd, std::string name)
     : StreamLine(system, std::move(name)),
       telnet_(telnet_init(kOptions.data(), &ClientLine::OnEvent, 0, this), &telnet_free) {
   Opened(fd);
+}
+
+void ClientLine::Offer(int option, bool enabled) {
   replies_.clear();
   sent_ = &replies_;
-  telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_ECHO);
-  telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_SGA);
+  telnet_negotiate(telnet_.get(), enabled ? TELNET_WILL : TELNET_WONT,
+                   static_cast<unsigned char>(option));
   sent_ = nullptr;
   QueueRaw(replies_);
 }
@@ -46,7 +49,7 @@ void ClientLine::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self
       if (line.sent_ != nullptr) line.sent_->append(event->data.buffer, event->data.size);
       break;
     case TELNET_EV_ERROR:
-      line.Lost(std::string("Telnet protocol error: ") + event->error.msg);
+      line.error_ = event->error.msg;
       break;
     default:
       break;
@@ -60,6 +63,8 @@ void ClientLine::Decode(std::string_view raw, std::string& received) {
   telnet_recv(telnet_.get(), raw.data(), raw.size());
   data_ = sent_ = nullptr;
   QueueRaw(replies_);
+  // Ended here, after libtelnet has returned.
+  if (!error_.empty()) Lost("Telnet protocol error: " + error_);
 }
 
 void ClientLine::Encode(std::string_view bytes, std::string& out) {

@@ -12,14 +12,19 @@ union telnet_event_t;
 namespace nvq {
 
 // The player's own telnet client, connected to the proxy: the server side of the telnet
-// protocol over an accepted socket. The client is told at once that the game echoes and
-// suppresses go-ahead, as a game host does, so it sends each key as it is typed; asked about
+// protocol over an accepted socket. What the host says about its ECHO and SGA is offered to the
+// client, so that it sends each key as typed and leaves the echo to the game; asked about
 // anything else it is refused (window size and terminal type are the proxy's to answer towards
 // the host). Only data bytes reach the caller.
 class ClientLine : public StreamLine {
  public:
   ClientLine(LineSystem& system, int fd, std::string name);
   ~ClientLine() override;
+
+  static constexpr int kEcho = 1;
+  static constexpr int kSuppressGoAhead = 3;
+  // Offers (or withdraws) option kEcho or kSuppressGoAhead on the proxy's side.
+  void Offer(int option, bool enabled);
 
  protected:
   void Decode(std::string_view raw, std::string& received) override;
@@ -33,6 +38,7 @@ class ClientLine : public StreamLine {
   std::string* sent_ = nullptr;
   std::string replies_;
   bool afterCr_ = false;
+  std::string error_;  // the client broke the protocol
 };
 
 }  // namespace nvq

@@ -49,6 +49,13 @@ void TelnetCodec::Handle(telnet_event_t& event) {
     case TELNET_EV_TTYPE:
       if (event.ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet_.get(), kTerminalType);
       break;
+    case TELNET_EV_WILL:
+    case TELNET_EV_WONT:
+      if (hostOption_ &&
+          (event.neg.telopt == TELNET_TELOPT_ECHO || event.neg.telopt == TELNET_TELOPT_SGA)) {
+        hostOption_(event.neg.telopt, event.type == TELNET_EV_WILL);
+      }
+      break;
     case TELNET_EV_ERROR:
       error_ = event.error.msg;
       break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ class TelnetCodec {
   // Appends data bytes for the host to out: 0xFF doubled, and a CR that no LF follows in the
   // same call sent as CR NUL.
   void Send(std::string_view data, std::string& out);
+  // Called when the host turns its ECHO (option 1) or SGA (option 3) on or off, once agreed; a
+  // proxy passes it on to the player's client.
+  void OnHostOption(std::function<void(int option, bool enabled)> changed) {
+    hostOption_ = std::move(changed);
+  }
   // Set when the host broke the protocol; the connection is then of no further use.
   const std::string& Error() const { return error_; }
 
@@ -42,6 +48,7 @@ class TelnetCodec {
   std::string* sent_ = nullptr;
   bool afterCr_ = false;  // the last data byte received was a CR
   std::string error_;
+  std::function<void(int option, bool enabled)> hostOption_;
 };
 
 }  // namespace nvq

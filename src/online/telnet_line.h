@@ -12,6 +12,11 @@ class TelnetLine : public TcpLine {
   TelnetLine(LineSystem& system, std::string name, const std::string& host, int port)
       : TcpLine(system, std::move(name), host, port) {}
 
+  // See TelnetCodec::OnHostOption.
+  void OnHostOption(std::function<void(int option, bool enabled)> changed) {
+    codec_.OnHostOption(std::move(changed));
+  }
+
  protected:
   void Decode(std::string_view raw, std::string& received) override;
   void Encode(std::string_view bytes, std::string& out) override { codec_.Send(bytes, out); }

@@ -5,6 +5,7 @@
 
 #include "online/client_line.h"
 #include "online/line_address.h"
+#include "online/telnet_line.h"
 
 namespace nvq {
 namespace {
@@ -207,6 +208,15 @@ void TelnetProxy::StartClient(int fd) {
     return;
   }
   hostAddress_ = address->host + ":" + std::to_string(address->port);
+  if (auto* telnet = dynamic_cast<TelnetLine*>(host_.get())) {
+    telnet->OnHostOption([this](int option, bool enabled) {
+      if (client_) client_->Offer(option, enabled);
+    });
+  } else {
+    // A host of plain TCP negotiates nothing; the game echoes every key itself all the same.
+    client_->Offer(ClientLine::kEcho, true);
+    client_->Offer(ClientLine::kSuppressGoAhead, true);
+  }
   log_ = std::make_unique<SessionLog>(storage_.files, storage_.output, storage_.logDirectory);
   capture_ = std::make_unique<LiveCapture>(storage_.store);
 }

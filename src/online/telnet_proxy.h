@@ -37,6 +37,8 @@ struct ProxyStorage {
 // and the bytes are relayed both ways, everything the host sends also going into a session log
 // and the live capture. An online job can borrow the host connection: the host's output still
 // reaches the client, while the client's keys are held back and dropped. Nothing here blocks.
+class ClientLine;
+
 class TelnetProxy {
  public:
   using HostOpener = std::function<std::unique_ptr<GameLine>()>;
@@ -97,7 +99,7 @@ class TelnetProxy {
   ProxyStorage storage_;
   int listener_ = -1;
   int port_ = 0;
-  std::unique_ptr<GameLine> client_;
+  std::unique_ptr<ClientLine> client_;
   std::unique_ptr<GameLine> host_;
   std::string hostAddress_;  // HOST:PORT
   std::unique_ptr<SessionLog> log_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -93,6 +94,7 @@ struct ProxyRig {
 
   void LogIn() {
     client = Connect();
+    client->OnHostOption([this](int option, bool enabled) { offered[option] = enabled; });
     ASSERT_TRUE(Answer("Enter your name: ", "Pilot\r\n"));
     ASSERT_TRUE(Answer("Password: ", "secret\r\n"));
     ASSERT_TRUE(Answer("Command [", "d"));
@@ -129,6 +131,7 @@ struct ProxyRig {
   std::unique_ptr<TelnetLine> client;
   std::string seen;
   std::size_t mark = 0;
+  std::map<int, bool> offered;  // what the proxy said to the client about its options
 };
 
 // A player logs in through the proxy and plays; what the host showed is in the universe as the
@@ -140,6 +143,8 @@ TEST(ProxyE2e, CapturesThePlayersSessionAsItsLogEvaluationDoes) {
             "Proxy: waiting on 127.0.0.1:" + std::to_string(rig.proxy->Port()));
   rig.LogIn();
   EXPECT_EQ(rig.proxy->Status(), "Proxy: client connected to " + rig.host.Address().substr(9));
+  EXPECT_EQ(rig.offered, (std::map<int, bool>{{1, true}, {3, true}}))
+      << "the host's ECHO and SGA reach the client";
 
   std::unique_ptr<TelnetLine> second = rig.Connect();
   std::string refused;
