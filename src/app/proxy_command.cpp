@@ -57,7 +57,10 @@ void TUniverseApp::NoteCapturedChanges() {
   proxyCheckedAt_ = now;
   proxyBytesChecked_ = proxy_->HostBytesSeen();
   const std::size_t fingerprint = UniverseFingerprint(Store());
-  if (fingerprint != *proxyFingerprint_) SetUnsavedChanges(true);
+  if (fingerprint != *proxyFingerprint_) {
+    SetUnsavedChanges(true);
+    MarkDirty();  // open windows show the new knowledge
+  }
   proxyFingerprint_ = fingerprint;
 }
 

@@ -73,7 +73,7 @@ class TelnetProxy::LentLine final : public GameLine {
     if (!open_ || proxy_.host_ == nullptr) return;
     const std::size_t before = received.size();
     proxy_.host_->Pump(received, maxBytes);
-    proxy_.HostBytes(std::string_view(received).substr(before));
+    proxy_.JobHostBytes(std::string_view(received).substr(before));
   }
   void Send(std::string_view bytes) override {
     if (open_ && proxy_.host_ != nullptr) proxy_.host_->Send(bytes);
@@ -229,6 +229,11 @@ void TelnetProxy::HostBytes(std::string_view bytes) {
   if (capture_) capture_->Feed(bytes);
 }
 
+void TelnetProxy::JobHostBytes(std::string_view bytes) {
+  // The job's session logs and evaluates these itself.
+  if (client_) client_->Send(bytes);
+}
+
 void TelnetProxy::EndClient(const std::string& why) {
   if (client_) {
     if (!why.empty()) client_->Send(why);
@@ -261,6 +266,7 @@ void TelnetProxy::Disconnect() {
 std::unique_ptr<GameLine> TelnetProxy::LendHostLine() {
   if (!client_ || !host_ || jobRunning_) return nullptr;
   jobRunning_ = true;
+  if (log_) log_->Flush();  // the log is whole up to the job
   client_->Send(kJobRunningText);
   return std::make_unique<LentLine>(*this);
 }

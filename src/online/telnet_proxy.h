@@ -34,9 +34,10 @@ struct ProxyStorage {
 
 // The proxy between the player's own telnet client and the game host. One client at a time
 // (another one is told so in one line and closed); for each, a connection to the host is opened
-// and the bytes are relayed both ways, everything the host sends also going into a session log
-// and the live capture. An online job can borrow the host connection: the host's output still
-// reaches the client, while the client's keys are held back and dropped. Nothing here blocks.
+// and the bytes are relayed both ways, what the host sends also going into a session log and
+// the live capture. An online job can borrow the host connection: the host's output still
+// reaches the client (the job's own session logs and evaluates it), while the client's keys are
+// held back and dropped. Nothing here blocks.
 class ClientLine;
 
 class TelnetProxy {
@@ -77,7 +78,7 @@ class TelnetProxy {
   // hands the keys back and leaves the connection open.
   std::unique_ptr<GameLine> LendHostLine();
   bool JobRunning() const { return jobRunning_; }
-  // How many bytes the host has sent through the proxy since it was made.
+  // How many bytes the host has sent through the proxy outside jobs since it was made.
   std::uint64_t HostBytesSeen() const { return hostBytesSeen_; }
 
  private:
@@ -87,7 +88,10 @@ class TelnetProxy {
   void Accept();
   void StartClient(int fd);
   void EndClient(const std::string& why);
+  // What the host sent, outside a job: to the client, the session log and the live capture.
   void HostBytes(std::string_view bytes);
+  // What the host sent while a job runs: to the client only.
+  void JobHostBytes(std::string_view bytes);
   // Ends the live capture and the session log of the connection.
   void FinishSession();
   void EndJob();

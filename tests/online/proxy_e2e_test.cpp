@@ -184,6 +184,8 @@ TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
   ASSERT_NE(lent, nullptr);
   EXPECT_EQ(rig.proxy->LendHostLine(), nullptr) << "one job at a time";
   driver.ComAttach(std::move(lent));
+  const std::string log = rig.proxy->LogPath();
+  const std::string beforeJob = test::ReadFileBytes(log);
   std::mt19937 random(1);
   OnlineProgramState program;
   {
@@ -208,6 +210,25 @@ TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
   rig.Play();
   rig.client->Close();
   ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
+  // The universe holds what the player's session showed before the job, as the log evaluation
+  // of the proxy's log makes it, then what the CIM report taught the job, then what the session
+  // showed after it; the job's own output is not in the proxy's log.
+  const std::string whole = test::ReadFileBytes(log);
+  ASSERT_TRUE(whole.starts_with(beforeJob));
+  EXPECT_EQ(whole.find(": ENDINTERROG"), std::string::npos);
+  test::WriteFileBytes(rig.dir.File("before.log"), beforeJob);
+  test::WriteFileBytes(rig.dir.File("after.log"), whole.substr(beforeJob.size()));
+  const std::string expected = rig.dir.File("expected.dtb");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"evaluate-log", expected, rig.dir.File("before.log"), "--strip-ansi", "--sectors",
+            std::to_string(kSectors), "--ports", "1000"},
+           {"evaluate-cim", expected, rig.dir.File("spool")},
+           {"evaluate-log", expected, rig.dir.File("after.log"), "--strip-ansi"}}) {
+    const test::CliRun run = test::Cli(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+  }
+  EXPECT_TRUE(rig.Database("live.dtb") == test::ReadFileBytes(expected))
+      << "the universe differs from the evaluation of the logs and the report";
   // The CIM report taught the explored sectors' warps.
   for (int s = 1; s <= kSectors; ++s) {
     if (!rig.host.World().explored[static_cast<std::size_t>(s)]) continue;
