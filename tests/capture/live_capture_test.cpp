@@ -96,17 +96,22 @@ TEST(LiveCapture, EvaluatesEachLineWhenItsEndComes) {
   CreateNewDatabase(*store, 0, 0);
   LiveCapture capture(*store);
   capture.Feed("Sector  : 12 in The \x1b[32mReach.\r");
-  auto sector = [&](long n) {
+  // Fields copied out of the packed record, which cannot be bound to references.
+  auto explored = [&](long n) {
     store->GetSector(n);
-    return store->CurSector;
+    return static_cast<int>(store->CurSector.Explored);
   };
-  EXPECT_EQ(sector(12).Explored, 0);
+  auto warp = [&](long n, int slot) {
+    store->GetSector(n);
+    return static_cast<int>(store->CurSector.Warps[slot]);
+  };
+  EXPECT_EQ(explored(12), 0);
   capture.Feed("\nPorts   : Vega, Class 3 (SBB)\r\nWarps to Sector(s) :  2 - 3");
-  EXPECT_EQ(sector(12).Explored, 1);
-  EXPECT_EQ(sector(12).Warps[0], 0) << "the warp list has no LF yet";
+  EXPECT_EQ(explored(12), 1);
+  EXPECT_EQ(warp(12, 0), 0) << "the warp list has no LF yet";
   capture.Feed("\r\nCommand [TL=00:00:00]:[12] (?=Help)? : ");
-  EXPECT_EQ(sector(12).Warps[0], 2);
-  EXPECT_EQ(sector(12).Warps[1], 3);
+  EXPECT_EQ(warp(12, 0), 2);
+  EXPECT_EQ(warp(12, 1), 3);
   EXPECT_NE(store->PortOfSector(12), 0);
   EXPECT_EQ(store->AreaNameOfSector(12), "The Reach");
 
@@ -116,8 +121,11 @@ TEST(LiveCapture, EvaluatesEachLineWhenItsEndComes) {
   capture.Finish();
   ASSERT_NE(store->PortOfSector(7), 0);
   store->GetPort(store->PortOfSector(7));
-  EXPECT_EQ(store->CurPort.Amount[0], -2310);
-  EXPECT_EQ(store->CurPort.Amount[1], 0);
+  // Copied out: the packed record's fields cannot be bound to references.
+  const int fuelOre = store->CurPort.Amount[0];
+  const int organics = store->CurPort.Amount[1];
+  EXPECT_EQ(fuelOre, -2310);
+  EXPECT_EQ(organics, 0);
 }
 
 }  // namespace

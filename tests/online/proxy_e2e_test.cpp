@@ -162,7 +162,8 @@ TEST(ProxyE2e, CapturesThePlayersSessionAsItsLogEvaluationDoes) {
 
   const int to = rig.host.World().warps[1].front();
   rig.store->GetSector(to);
-  EXPECT_EQ(rig.store->CurSector.Explored, 1);
+  const int explored = rig.store->CurSector.Explored;  // copied: a packed field
+  EXPECT_EQ(explored, 1);
   const std::string live = rig.Database("live.dtb");
   const test::CliRun run = test::Cli({"evaluate-log", rig.dir.File("file.dtb"), log, "--strip-ansi",
                                       "--sectors", std::to_string(kSectors), "--ports", "1000"});
@@ -233,8 +234,8 @@ TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
   for (int s = 1; s <= kSectors; ++s) {
     if (!rig.host.World().explored[static_cast<std::size_t>(s)]) continue;
     rig.store->GetSector(s);
-    EXPECT_EQ(rig.store->CurSector.Warps[0], rig.host.World().warps[static_cast<std::size_t>(s)][0])
-        << s;
+    const int first = rig.store->CurSector.Warps[0];  // copied: a packed field
+    EXPECT_EQ(first, rig.host.World().warps[static_cast<std::size_t>(s)][0]) << s;
   }
 }
 
