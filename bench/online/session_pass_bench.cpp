@@ -8,7 +8,7 @@
 #include <string>
 
 #include "online/com_driver.h"
-#include "online/online_dialog_view.h"
+#include "online/online_dialog.h"
 #include "online/online_session.h"
 #include "platform/file_system.h"
 #include "platform/output_file.h"

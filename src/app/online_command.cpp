@@ -5,7 +5,7 @@
 #include "online/cim_sequence.h"
 #include "online/cim_setting.h"
 #include "online/configured_line_opener.h"
-#include "online/online_dialog_view.h"
+#include "online/online_dialog.h"
 #include "online/online_session.h"
 
 namespace nvq {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "online/online_dialog.h"
+#include "online/online_layout.h"
 
 namespace nvq {
 

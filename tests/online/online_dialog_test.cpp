@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "online/online_dialog.h"
-#include "online/online_dialog_view.h"
+#include "online/online_layout.h"
 #include "online/session_fixture.h"
 #include "support/headless_app.h"
 #include "ui/button.h"

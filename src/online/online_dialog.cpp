@@ -1,8 +1,8 @@
-#include "online/online_dialog_view.h"
+#include "online/online_dialog.h"
 
 #include <string>
 
-#include "online/online_dialog.h"
+#include "online/online_layout.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/view_bounds_rect.h"
