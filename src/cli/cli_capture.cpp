@@ -6,7 +6,6 @@
 #include "capture/log_evaluation.h"
 #include "cli/cli_commands.h"
 #include "settings/options.h"
-#include "universe/new_database.h"
 
 namespace nvq {
 namespace {
@@ -36,14 +35,10 @@ CLI::App* AddEvaluateCommand(CLI::App& app, const std::string& name, const std::
 }
 
 // The universe of the database file, or a new empty one when there is no such file.
-std::unique_ptr<SectorStore> OpenOrCreate(CliContext& context, const EvaluateArgs& args) {
-  auto store = context.NewStore();
-  if (!store) return nullptr;
-  if (!context.fs.FileSize(args.database).has_value()) {
-    CreateNewDatabase(*store, args.sectors / 1000 - 1, args.ports / 1000 - 1);
-    return store;
-  }
-  if (!context.Load(args.database, *store)) return nullptr;
+std::unique_ptr<SectorStore> OpenOrCreateSized(CliContext& context, const EvaluateArgs& args) {
+  const bool existed = context.fs.FileSize(args.database).has_value();
+  auto store = context.OpenOrCreate(args.database, args.sectors, args.ports);
+  if (!store || !existed) return store;
   // A size asked for that the database does not have would otherwise be ignored in silence.
   if (args.sectorsOption->count() > 0 && args.sectors != store->SectorCount()) {
     context.Fail("--sectors " + std::to_string(args.sectors),
@@ -72,7 +67,7 @@ bool Evaluated(CliContext& context, const std::string& file, bool opened,
 void EvaluateLogs(CliContext& context, const EvaluateArgs& args) {
   const auto lock = context.LockForChange(args.database);
   if (!lock) return;
-  auto store = OpenOrCreate(context, args);
+  auto store = OpenOrCreateSized(context, args);
   if (!store) return;
   SilentFeedback feedback;
   for (const std::string& file : args.files) {
@@ -91,7 +86,7 @@ void EvaluateLogs(CliContext& context, const EvaluateArgs& args) {
 void EvaluateCims(CliContext& context, const EvaluateArgs& args) {
   const auto lock = context.LockForChange(args.database);
   if (!lock) return;
-  auto store = OpenOrCreate(context, args);
+  auto store = OpenOrCreateSized(context, args);
   if (!store) return;
   SilentFeedback feedback;  // no progress is shown on the command line
   for (const std::string& file : args.files) {

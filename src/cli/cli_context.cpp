@@ -2,6 +2,7 @@
 
 #include "universe/database_file.h"
 #include "universe/database_lock.h"
+#include "universe/new_database.h"
 
 namespace nvq {
 namespace {
@@ -25,6 +26,18 @@ std::unique_ptr<SectorStore> CliContext::NewStore() {
 void CliContext::Fail(const std::string& subject, const std::string& reason) {
   err << "nvq-cli: " << subject << ": " << reason << "\n";
   exitCode = 1;
+}
+
+std::unique_ptr<SectorStore> CliContext::OpenOrCreate(const std::string& path, int sectors,
+                                                      int ports) {
+  auto store = NewStore();
+  if (!store) return nullptr;
+  if (!fs.FileSize(path).has_value()) {
+    CreateNewDatabase(*store, sectors / 1000 - 1, ports / 1000 - 1);
+    return store;
+  }
+  if (!Load(path, *store)) return nullptr;
+  return store;
 }
 
 bool CliContext::Load(const std::string& path, SectorStore& store) {

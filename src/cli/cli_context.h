@@ -27,6 +27,10 @@ struct CliContext {
   // A fresh universe, its pages obtained; null, reported, when the page service refuses them.
   [[nodiscard]] std::unique_ptr<SectorStore> NewStore();
   void Fail(const std::string& subject, const std::string& reason);
+  // The universe of the database file at path, or a new empty one of sectors and ports (1000..5000
+  // and 1000 or 2000) when there is no such file; null, reported, when it cannot be had.
+  [[nodiscard]] std::unique_ptr<SectorStore> OpenOrCreate(const std::string& path, int sectors,
+                                                          int ports);
   // Loads path into store; on failure reports it and returns false.
   [[nodiscard]] bool Load(const std::string& path, SectorStore& store);
   // Saves store to path; on failure reports it and returns false.

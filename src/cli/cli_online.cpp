@@ -16,7 +16,6 @@
 #include "platform/line_system.h"
 #include "platform/output_file.h"
 #include "settings/options.h"
-#include "universe/new_database.h"
 
 namespace nvq {
 namespace {
@@ -54,16 +53,6 @@ class AddressLineOpener final : public LineOpener {
   std::string address_;
 };
 
-std::unique_ptr<SectorStore> OpenOrCreate(CliContext& context, const OnlineArgs& args) {
-  auto store = context.NewStore();
-  if (!context.fs.FileSize(args.database).has_value()) {
-    CreateNewDatabase(*store, args.sectors / 1000 - 1, args.ports / 1000 - 1);
-    return store;
-  }
-  if (!context.Load(args.database, *store)) return nullptr;
-  return store;
-}
-
 std::string Directory(CliContext& context, const std::string& dir) {
   std::string path = dir.empty() ? context.fs.CurrentDirectory() : dir;
   if (path.back() != '/') path += '/';
@@ -88,7 +77,8 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   // No other program changes the database while the job runs.
   const auto lock = context.LockForChange(args.database);
   if (!lock) return;
-  std::unique_ptr<SectorStore> store = OpenOrCreate(context, args);
+  std::unique_ptr<SectorStore> store =
+      context.OpenOrCreate(args.database, args.sectors, args.ports);
   if (!store) return;
 
   Clock& clock = context.clock;

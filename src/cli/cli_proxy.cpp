@@ -11,7 +11,6 @@
 #include "platform/line_system.h"
 #include "platform/listen_system.h"
 #include "platform/output_file.h"
-#include "universe/new_database.h"
 
 namespace nvq {
 namespace {
@@ -25,16 +24,6 @@ struct ProxyArgs {
   int sectors = 5000;
   int ports = 2000;
 };
-
-std::unique_ptr<SectorStore> OpenOrCreate(CliContext& context, const ProxyArgs& args) {
-  auto store = context.NewStore();
-  if (!context.fs.FileSize(args.database).has_value()) {
-    CreateNewDatabase(*store, args.sectors / 1000 - 1, args.ports / 1000 - 1);
-    return store;
-  }
-  if (!context.Load(args.database, *store)) return nullptr;
-  return store;
-}
 
 void RunProxy(CliContext& context, const ProxyArgs& args) {
   const std::optional<ListenAddress> listen = ParseListenAddress(args.listen);
@@ -53,7 +42,8 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
     context.Fail(logDir, "not a writable directory");
     return;
   }
-  std::unique_ptr<SectorStore> store = OpenOrCreate(context, args);
+  std::unique_ptr<SectorStore> store =
+      context.OpenOrCreate(args.database, args.sectors, args.ports);
   if (!store) return;
 
   // Caught before the listener exists, so that a signal never finds the default action.
