@@ -7,8 +7,8 @@
 #include "settings/options.h"
 #include "trade/paired_ports_search.h"
 #include "trade/pairing.h"
-#include "universe/view_bounds.h"
 #include "universe/sector_store.h"
+#include "universe/view_bounds.h"
 
 namespace nvq {
 
