@@ -49,7 +49,7 @@ void BM_DisplaySector(benchmark::State& state) {
   long n = 1;
   for (auto _ : state) {
     benchmark::DoNotOptimize(DisplaySectorLines(store, n));
-    n = n % store.SectorCount + 1;
+    n = n % store.SectorCount() + 1;
   }
 }
 BENCHMARK(BM_DisplaySector)->Unit(benchmark::kMicrosecond);

@@ -38,7 +38,7 @@ int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
 
   FileSystem& fs = RealFileSystem();
   SectorStore store(ems);
-  store.StartSector = StartSectorFromArguments(arguments, store.SectorCount);
+  store.StartSector = StartSectorFromArguments(arguments, store.SectorCount());
   const std::string programDir = ResolveProgramDir(ProgramDirInputsFromEnvironment(argv0), fs);
   store.CenterSector = store.StartSector;
   const ProgramConfigResult config = LoadProgramConfig(fs, programDir + kProgramConfigFileName);

@@ -76,7 +76,7 @@ void EvaluateCoursePath(const CourseText& text, SectorStore& store) {
   if (text.Overflow) return;
   std::array<std::uint16_t, kMaxCourseSteps> list;
   std::size_t count = 0;
-  if (!CourseNumbers(text.View(), store.SectorCount, list, count)) return;
+  if (!CourseNumbers(text.View(), store.SectorCount(), list, count)) return;
   for (std::size_t i = 1; i < count; ++i) AddCourseStep(store, list[i - 1], list[i]);
 }
 
@@ -87,7 +87,7 @@ bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSecto
   for (std::size_t i = 1; i <= kWarpSlots; ++i) {
     const int warp = FieldToInt(Columns(line, 5 * i + 1, 5 * i + 4));
     fields.warps[i - 1] = warp;
-    if (warp < 0 || warp > store.SectorCount) valid = false;
+    if (warp < 0 || warp > store.SectorCount()) valid = false;
     if (warp > 0 && previous == 0) valid = false;
     if (warp != 0 && Columns(line, 5 * i, 5 * i) != " ") valid = false;
     previous = warp;

@@ -10,12 +10,11 @@ namespace nvq {
 std::uint16_t FindOrAddPort(SectorStore& store, long n) {
   const std::uint16_t k = store.PortOfSector(n);
   if (k != 0) return k;
-  if (store.PortCount >= store.MaxPorts) return 0;
-  return ++store.PortCount;
+  return store.AddPort();
 }
 
-PortFinder::PortFinder(SectorStore& store) : store_(store), ports_(store.SectorCount + 1, 0) {
-  for (long n = 1; n <= store.SectorCount; ++n) {
+PortFinder::PortFinder(SectorStore& store) : store_(store), ports_(store.SectorCount() + 1, 0) {
+  for (long n = 1; n <= store.SectorCount(); ++n) {
     ports_[static_cast<std::size_t>(n)] = store.PortOfSector(n);
   }
 }

@@ -22,7 +22,7 @@ class PortFinder {
   // n in 1..SectorCount.
   std::uint16_t FindOrAddPort(long n) {
     std::uint16_t& k = ports_[static_cast<std::size_t>(n)];
-    if (k == 0 && store_.PortCount < store_.MaxPorts) k = ++store_.PortCount;
+    if (k == 0) k = store_.AddPort();
     return k;
   }
 

@@ -194,7 +194,7 @@ UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& st
   // must fill the fields from warp 1 on.
   constexpr unsigned kSixLanes = 0xFFF;
   const auto above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(
-                         warps, _mm_set1_epi16(static_cast<short>(store.SectorCount))))) &
+                         warps, _mm_set1_epi16(static_cast<short>(store.SectorCount()))))) &
                      kSixLanes;
   const unsigned used =
       ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(warps, _mm_setzero_si128()))) &

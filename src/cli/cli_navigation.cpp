@@ -25,7 +25,7 @@ void AddDisplayCommand(CLI::App& app, CliContext& context) {
     if (!context.Load(args->file, *store)) return;
     if (!store->ValidSector(args->sector)) {
       context.Fail(args->file, "sector " + std::to_string(args->sector) + " is outside 1.." +
-                                   std::to_string(store->SectorCount));
+                                   std::to_string(store->SectorCount()));
       return;
     }
     for (const PlacedText& line : DisplaySectorLines(*store, args->sector)) {

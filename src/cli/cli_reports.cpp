@@ -31,13 +31,13 @@ void AddDumpCommand(CLI::App& dump, CliContext& context, const std::string& name
 }
 
 void PrintSectorRows(SectorStore& store, std::ostream& out) {
-  for (long n = 1; n <= store.SectorCount; ++n) {
+  for (long n = 1; n <= store.SectorCount(); ++n) {
     out << ShownText(SectorListRow(store, n), kSectorListLayout) << "\n";
   }
 }
 
 void PrintPortRows(SectorStore& store, std::ostream& out) {
-  for (long k = 1; k <= store.PortCount; ++k) {
+  for (long k = 1; k <= store.PortCount(); ++k) {
     out << ShownText(PortListRow(store, k), kPortListLayout) << "\n";
   }
 }

@@ -67,9 +67,9 @@ int ProductNumber(const std::string& name) {
 
 bool CheckStartSector(CliContext& context, const std::string& file, const SectorStore& store,
                       int start) {
-  if (start >= 1 && start <= store.SectorCount) return true;
+  if (start >= 1 && start <= store.SectorCount()) return true;
   context.Fail(file, "start sector " + std::to_string(start) + " is not in 1.." +
-                         std::to_string(store.SectorCount));
+                         std::to_string(store.SectorCount()));
   return false;
 }
 

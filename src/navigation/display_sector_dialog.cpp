@@ -18,7 +18,7 @@ TDisplaySectorDialog::TDisplaySectorDialog(SectorStore& store)
   Insert(std::make_unique<ui::Button>(ui::ToRect(kCloseButtonBounds), std::string(kCloseButtonText),
                                       ui::cmCancel));
   SectorInput_ = Insert(std::make_unique<ui::NumInputLine>(
-      ui::ToRect(kSectorInputBounds), kSectorInputMaxLength, 1, store.SectorCount));
+      ui::ToRect(kSectorInputBounds), kSectorInputMaxLength, 1, store.SectorCount()));
   Insert(std::make_unique<ui::Label>(ui::ToRect(kSectorLabelBounds), std::string(kSectorLabelText),
                                      SectorInput_));
   SectorInput_->SetValue(SectorValue_);

@@ -88,8 +88,8 @@ TunnelSearchOptions TunnelSearchOptionsOf(const Options& options) {
 void SearchTunnels(SectorStore& store, TunnelTable& table, const TunnelSearchOptions& options,
                    OperationFeedback& feedback) {
   table.Clear();
-  const auto progress = feedback.NewProgressBox(kTunnelProgressText, store.SectorCount);
-  for (long i = 1; i <= store.SectorCount; ++i) {
+  const auto progress = feedback.NewProgressBox(kTunnelProgressText, store.SectorCount());
+  for (long i = 1; i <= store.SectorCount(); ++i) {
     if (i % kProgressStep == 0) progress->Update(static_cast<double>(i));
     store.GetSector(i);
     const SectorRecord& sector = store.CurSector;

@@ -50,7 +50,7 @@ SectorListPage SectorListPageRows(SectorStore& store, long p) {
 }
 
 ListRow PortListRow(SectorStore& store, long k) {
-  if (k < 1 || k > store.PortCount) return BlankRow(kPortListLayout.rowLength);
+  if (k < 1 || k > store.PortCount()) return BlankRow(kPortListLayout.rowLength);
   PortRecord port;
   store.ReadPortInto(port, k);
   std::string text = IntToText(port.Sector, 5) + "  ";

@@ -92,10 +92,10 @@ static_assert(ListFitsItsWindow(kAreaListLayout));
 // Vertical scroll limits, taken from the counts once when a window is opened. They let the
 // last page show the last entries; the area limit counts entries although a page shows 20 rows.
 inline ScrollLimit SectorListScrollLimit(const SectorStore& store) {
-  return {kSectorListLayout.scrollLimitX, store.SectorCount};
+  return {kSectorListLayout.scrollLimitX, store.SectorCount()};
 }
 inline ScrollLimit PortListScrollLimit(const SectorStore& store) {
-  return {kPortListLayout.scrollLimitX, store.PortCount};
+  return {kPortListLayout.scrollLimitX, store.PortCount()};
 }
 inline ScrollLimit AreaListScrollLimit(const SectorStore& store) {
   return {kAreaListLayout.scrollLimitX, store.AreaCount() + kAreaListLayout.entriesPerPage};

@@ -16,7 +16,7 @@ std::string Percent(int count, int total) {
 
 GeneralInfoFigures CountGeneralInfo(SectorStore& store) {
   GeneralInfoFigures figures;
-  for (long n = 1; n <= store.SectorCount; ++n) {
+  for (long n = 1; n <= store.SectorCount(); ++n) {
     store.GetSector(n);
     if (store.CurSector.Warps[0] != 0) ++figures.mapped;
     if (store.CurSector.Explored != 0) ++figures.known;
@@ -27,13 +27,13 @@ GeneralInfoFigures CountGeneralInfo(SectorStore& store) {
 std::array<std::string, 6> GeneralInfoLines(SectorStore& store) {
   const GeneralInfoFigures f = CountGeneralInfo(store);
   return {
-      "Total Sectors :  " + IntToText(store.SectorCount, 4),
-      "Max Ports     :  " + IntToText(store.MaxPorts, 4),
-      "Known Sectors :  " + IntToText(f.known, 4) + " (" + Percent(f.known, store.SectorCount) +
+      "Total Sectors :  " + IntToText(store.SectorCount(), 4),
+      "Max Ports     :  " + IntToText(store.MaxPorts(), 4),
+      "Known Sectors :  " + IntToText(f.known, 4) + " (" + Percent(f.known, store.SectorCount()) +
           "%)",
-      "Mapped Sectors:  " + IntToText(f.mapped, 4) + " (" + Percent(f.mapped, store.SectorCount) +
+      "Mapped Sectors:  " + IntToText(f.mapped, 4) + " (" + Percent(f.mapped, store.SectorCount()) +
           "%)",
-      "Ports         :  " + IntToText(store.PortCount, 4),
+      "Ports         :  " + IntToText(store.PortCount(), 4),
       "Areas         :  " + IntToText(store.AreaCount(), 4),
   };
 }

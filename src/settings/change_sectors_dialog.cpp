@@ -13,12 +13,12 @@ ChangeSectorsDialog BuildChangeSectorsDialog(const SectorStore& store) {
   ui::Dialog& d = *c.dialog;
   d.Insert(std::make_unique<ui::StaticText>(Rect{3, 2, 25, 3}, "Start Sector        : "));
   d.Insert(std::make_unique<ui::StaticText>(Rect{3, 4, 25, 5}, "Center Sector (Map) : "));
-  auto start = std::make_unique<ui::NumInputLine>(Rect{26, 2, 32, 3}, 5, 1, store.SectorCount);
+  auto start = std::make_unique<ui::NumInputLine>(Rect{26, 2, 32, 3}, 5, 1, store.SectorCount());
   start->SetValue(store.StartSector);
   c.startSector = d.Insert(std::move(start));
   d.Insert(
       std::make_unique<ui::HistoryButton>(Rect{32, 2, 35, 3}, c.startSector, kStartSectorHistory));
-  auto centre = std::make_unique<ui::NumInputLine>(Rect{26, 4, 32, 5}, 5, 1, store.SectorCount);
+  auto centre = std::make_unique<ui::NumInputLine>(Rect{26, 4, 32, 5}, 5, 1, store.SectorCount());
   centre->SetValue(store.CenterSector);
   c.centerSector = d.Insert(std::move(centre));
   d.Insert(std::make_unique<ui::HistoryButton>(Rect{32, 4, 35, 5}, c.centerSector,

@@ -71,7 +71,7 @@ std::optional<MessageLines> NextPortMessage(SectorStore& store, long start, Clas
 
 // The largest start sector the dialog accepts: the last sector of the universe.
 inline int NextPortStartMaximum(const SectorStore& store) {
-  return store.SectorCount;
+  return store.SectorCount();
 }
 
 // After the dialog closed with OK: keeps the start field (in 1..NextPortStartMaximum) as the

@@ -43,7 +43,7 @@ PairedPortsDialogView BuildPairedPortsDialog(const SectorStore& store, const Opt
   d.Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kLeastAmountHistory), view.leastAmount,
                                                kLeastAmountHistoryId));
   view.startSector = d.Insert(std::make_unique<ui::NumInputLine>(
-      ui::ToRect(kStartSectorField), kStartSectorMaxLength, kStartSectorMin, store.SectorCount));
+      ui::ToRect(kStartSectorField), kStartSectorMaxLength, kStartSectorMin, store.SectorCount()));
   view.startSector->SetValue(initial.startSector);
   d.Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kStartSectorHistory), view.startSector,
                                                kStartSectorHistoryId));

@@ -35,7 +35,7 @@ PairTable SearchClassPair(SectorStore& store, const Pairing& pairing, ClassPair 
   SectorRecord ownSector;
   SectorRecord neighbourSector;
   PortRecord neighbour;
-  for (long i = 1; i <= store.PortCount; ++i) {
+  for (long i = 1; i <= store.PortCount(); ++i) {
     store.ReadPortInto(own, i);
     if (own.Class != classes.classA && own.Class != classes.classB) continue;
     const std::uint16_t sector = own.Sector;

@@ -33,15 +33,15 @@ DatabaseResult Invalid(std::string reason) {
 std::string EncodeDatabase(SectorStore& store) {
   std::string out;
   const UniverseHeader header = store.Header();
-  out.reserve(sizeof header + kBlockBytes * 5 + 4 + sizeof(PortRecord) * store.PortCount +
+  out.reserve(sizeof header + kBlockBytes * 5 + 4 + sizeof(PortRecord) * store.PortCount() +
               sizeof(AreaRecord) * store.AreaCount());
   Append(out, header);
-  for (int k = 0; k < store.SectorCount / kSectorsPerBlock; ++k) {
+  for (int k = 0; k < store.SectorCount() / kSectorsPerBlock; ++k) {
     out.append(reinterpret_cast<const char*>(store.MapBlock(k)), kBlockBytes);
   }
-  Append(out, store.PortCount);
+  Append(out, store.PortCount());
   PortRecord port;
-  for (long k = 1; k <= store.PortCount; ++k) {
+  for (long k = 1; k <= store.PortCount(); ++k) {
     store.ReadPortInto(port, k);
     Append(out, port);
   }
@@ -92,13 +92,14 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
   if (bytes.size() - areasAt < areaCount * sizeof(AreaRecord)) return Invalid("truncated");
 
   // The file is complete: replace the universe.
-  store.SetHeader(header);
+  // The counts were checked above, so the header is taken.
+  static_cast<void>(store.SetHeader(header));
   for (std::size_t k = 0; k < blockCount; ++k) {
     std::memcpy(store.MapBlock(static_cast<int>(k)), bytes.data() + blocksAt + k * kBlockBytes,
                 kBlockBytes);
   }
   store.BlankPortsFrom(1);
-  store.PortCount = portCount;
+  static_cast<void>(store.SetPortCount(portCount));
   const PortRecord savedCurPort = store.CurPort;
   for (long k = 1; k <= portCount; ++k) {
     std::memcpy(&store.CurPort, bytes.data() + portsAt + (k - 1) * sizeof(PortRecord),

@@ -61,38 +61,76 @@ void SectorStore::StoreDone() {
 }
 
 UniverseHeader SectorStore::Header() const {
-  return UniverseHeader{SectorCount, MaxPorts, CenteredResume, DeadEndResume};
+  return UniverseHeader{sectorCount_, maxPorts_, CenteredResume, DeadEndResume};
 }
 
-void SectorStore::SetHeader(const UniverseHeader& header) {
-  SectorCount = header.SectorCount;
-  MaxPorts = header.MaxPorts;
+bool SectorStore::SetHeader(const UniverseHeader& header) {
+  if (header.SectorCount < 1 || header.SectorCount > kMaxSectorCount || header.MaxPorts < 1 ||
+      header.MaxPorts > kMaxPortCapacity) {
+    return false;
+  }
+  sectorCount_ = header.SectorCount;
+  maxPorts_ = header.MaxPorts;
+  portCount_ = std::min(portCount_, maxPorts_);
   CenteredResume = header.CenteredResume;
   DeadEndResume = header.DeadEndResume;
   MarkSectorsChanged();
   portIndexValid_ = false;
+  return true;
+}
+
+bool SectorStore::SetSectorCount(long n) {
+  if (n < 1 || n > kMaxSectorCount) return false;
+  sectorCount_ = static_cast<std::uint16_t>(n);
+  MarkSectorsChanged();
+  return true;
+}
+
+bool SectorStore::SetMaxPorts(long n) {
+  if (n < 1 || n > kMaxPortCapacity) return false;
+  maxPorts_ = static_cast<std::uint16_t>(n);
+  portCount_ = std::min(portCount_, maxPorts_);
+  portIndexValid_ = false;
+  return true;
+}
+
+bool SectorStore::SetPortCount(long n) {
+  if (n < 0 || n > maxPorts_) return false;
+  portCount_ = static_cast<std::uint16_t>(n);
+  return true;
+}
+
+std::uint16_t SectorStore::AddPort() {
+  if (portCount_ >= maxPorts_) return 0;
+  return ++portCount_;
+}
+
+bool SectorStore::MapFrame(int k) {
+  if (handle_ == 0 || k < 0 || k >= kPagesForLargestUniverse) return false;
+  if (k == mappedBlock_) return true;
+  ems_.EmsMap(handle_, static_cast<std::uint16_t>(k), 0);
+  std::uint8_t* const frame = ems_.EmsPagePointer(0);
+  if (ems_.EmsStatus() != 0 || frame == nullptr) {
+    // What the frame shows now is unknown: map again next time.
+    mappedBlock_ = -1;
+    frame_ = nullptr;
+    return false;
+  }
+  frame_ = frame;
+  mappedBlock_ = k;
+  return true;
 }
 
 std::uint8_t* SectorStore::MapBlock(int k) {
-  if (handle_ == 0 || k < 0 || k >= kPagesForLargestUniverse) return nullptr;
-  if (k != mappedBlock_) {
-    ems_.EmsMap(handle_, static_cast<std::uint16_t>(k), 0);
-    frame_ = ems_.EmsPagePointer(0);
-    mappedBlock_ = k;
-  }
+  if (!MapFrame(k)) return nullptr;
   // Whole blocks may be rewritten through the frame by the caller.
   incomingValid_ = false;
   return frame_;
 }
 
 std::uint8_t* SectorStore::SectorSlot(long n) {
-  if (!ValidSector(n) || handle_ == 0) return nullptr;
-  const int block = static_cast<int>((n - 1) / kSectorsPerBlock);
-  if (block != mappedBlock_) {
-    ems_.EmsMap(handle_, static_cast<std::uint16_t>(block), 0);
-    frame_ = ems_.EmsPagePointer(0);
-    mappedBlock_ = block;
-  }
+  if (!ValidSector(n)) return nullptr;
+  if (!MapFrame(static_cast<int>((n - 1) / kSectorsPerBlock))) return nullptr;
   return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
 }
 
@@ -121,14 +159,14 @@ void SectorStore::GetPort(long k) {
 }
 
 void SectorStore::PutPort(long k) {
-  if (k < 1 || k > MaxPorts) return;
+  if (k < 1 || k > maxPorts_) return;
   PortRecord& slot = ports_[static_cast<std::size_t>(k - 1)];
   if (slot.Sector != CurPort.Sector) portIndexValid_ = false;
   slot = CurPort;
 }
 
 void SectorStore::ReadPortInto(PortRecord& rec, long k) const {
-  if (k < 1 || k > MaxPorts) {
+  if (k < 1 || k > maxPorts_) {
     rec = BlankPortRecord();
     return;
   }
@@ -144,23 +182,23 @@ void SectorStore::BlankPortsFrom(long k) {
 
 void SectorStore::RebuildPortIndex() {
   std::fill(portOfSector_.begin(), portOfSector_.end(), 0);
-  const std::uint16_t count = std::min<std::uint16_t>(PortCount, MaxPorts);
+  const std::uint16_t count = std::min<std::uint16_t>(portCount_, maxPorts_);
   for (std::uint16_t k = count; k >= 1; --k) {
     const std::uint16_t sector = ports_[k - 1].Sector;
     if (sector >= 1 && sector <= kMaxSectorCount) portOfSector_[sector] = k;
   }
   portIndexValid_ = true;
-  indexedPortCount_ = PortCount;
+  indexedPortCount_ = portCount_;
 }
 
 std::uint16_t SectorStore::PortOfSector(long n) {
   if (n < 1 || n > kMaxSectorCount) return 0;
-  if (!portIndexValid_ || indexedPortCount_ != PortCount) RebuildPortIndex();
+  if (!portIndexValid_ || indexedPortCount_ != portCount_) RebuildPortIndex();
   return portOfSector_[static_cast<std::size_t>(n)];
 }
 
 void SectorStore::SetClassFromTrades(long k) {
-  if (k < 1 || k > MaxPorts) return;
+  if (k < 1 || k > maxPorts_) return;
   PortRecord& port = ports_[static_cast<std::size_t>(k - 1)];
   port.Class = static_cast<std::uint8_t>(
       ClassFromLetters(port.Amount[0] < 0, port.Amount[1] < 0, port.Amount[2] < 0));
@@ -203,23 +241,23 @@ bool SectorStore::HasWarp(long from, long to) {
 }
 
 void SectorStore::RebuildIncomingIndex() {
-  const std::size_t count = SectorCount;
+  const std::size_t count = sectorCount_;
   incomingStart_.assign(count + 2, 0);
   SectorRecord rec;
-  for (long s = 1; s <= SectorCount; ++s) {
+  for (long s = 1; s <= sectorCount_; ++s) {
     ReadSectorInto(rec, s);
     for (std::uint16_t w : rec.Warps) {
-      if (w >= 1 && w <= SectorCount) ++incomingStart_[w + 1];
+      if (w >= 1 && w <= sectorCount_) ++incomingStart_[w + 1];
     }
   }
   for (std::size_t i = 1; i < incomingStart_.size(); ++i)
     incomingStart_[i] += incomingStart_[i - 1];
   incomingSources_.assign(incomingStart_.back(), 0);
   std::vector<std::uint32_t> fill(incomingStart_.begin(), incomingStart_.end() - 1);
-  for (long s = 1; s <= SectorCount; ++s) {
+  for (long s = 1; s <= sectorCount_; ++s) {
     ReadSectorInto(rec, s);
     for (std::uint16_t w : rec.Warps) {
-      if (w >= 1 && w <= SectorCount) incomingSources_[fill[w]++] = static_cast<std::uint16_t>(s);
+      if (w >= 1 && w <= sectorCount_) incomingSources_[fill[w]++] = static_cast<std::uint16_t>(s);
     }
   }
   incomingValid_ = true;
@@ -260,7 +298,7 @@ std::uint8_t SectorStore::WarpDistance(long from, long to) {
       ReadSectorInto(rec, queue_[head]);
       for (std::uint16_t w : rec.Warps) {
         if (w == 0) continue;
-        if (w > SectorCount || visitedStamp_[w] == stamp_) continue;
+        if (w > sectorCount_ || visitedStamp_[w] == stamp_) continue;
         if (w == to) return static_cast<std::uint8_t>(depth);
         visitedStamp_[w] = stamp_;
         queue_[tail++] = w;
@@ -296,7 +334,7 @@ std::uint16_t SectorStore::NearestPortOfClasses(long start, ClassMask mask) {
       ReadSectorInto(rec, queue_[head]);
       for (std::uint16_t w : rec.Warps) {
         if (w == 0) continue;
-        if (w > SectorCount || visitedStamp_[w] == stamp_) continue;
+        if (w > sectorCount_ || visitedStamp_[w] == stamp_) continue;
         visitedStamp_[w] = stamp_;
         queue_[tail++] = w;
       }

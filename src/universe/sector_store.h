@@ -27,12 +27,21 @@ class SectorStore {
   void StoreDone();
   bool Ready() const { return handle_ != 0; }
 
-  // Universe values.
-  std::uint16_t SectorCount = 5000;
-  std::uint16_t MaxPorts = 2000;
+  // Universe values. The counts can only take values the tables have room for: a setter given
+  // a number outside its range stores nothing and returns false.
+  std::uint16_t SectorCount() const { return sectorCount_; }
+  std::uint16_t MaxPorts() const { return maxPorts_; }
+  std::uint16_t PortCount() const { return portCount_; }
+  // 1..5000.
+  [[nodiscard]] bool SetSectorCount(long n);
+  // 1..2000; PortCount is cut to the new maximum.
+  [[nodiscard]] bool SetMaxPorts(long n);
+  // 0..MaxPorts.
+  [[nodiscard]] bool SetPortCount(long n);
+  // Takes the next port number for a new port: PortCount + 1, or 0 when the table is full.
+  std::uint16_t AddPort();
   std::uint16_t CenteredResume = 2;
   std::uint16_t DeadEndResume = 2;
-  std::uint16_t PortCount = 0;
   std::vector<AreaRecord> Areas;  // at most kMaxAreas
   std::uint16_t AreaCount() const { return static_cast<std::uint16_t>(Areas.size()); }
 
@@ -47,8 +56,9 @@ class SectorStore {
   std::string LineBuffer;  // the text-line store's buffer, at most kTextLineLength characters
 
   UniverseHeader Header() const;
-  void SetHeader(const UniverseHeader& header);
-  bool ValidSector(long n) const { return n >= 1 && n <= SectorCount; }
+  // False, changing nothing, when the header's counts are out of range.
+  [[nodiscard]] bool SetHeader(const UniverseHeader& header);
+  bool ValidSector(long n) const { return n >= 1 && n <= sectorCount_; }
 
   void GetSector(long n);
   void PutSector(long n);
@@ -58,12 +68,8 @@ class SectorStore {
   // A number outside 1..SectorCount changes nothing.
   template <typename Change>
   void ChangeSector(long n, Change&& change) {
-    if (!ValidSector(n) || handle_ == 0) return;
-    const auto index = static_cast<std::size_t>(n - 1);
-    const std::size_t block = index / kSectorsPerBlock;
-    std::uint8_t* const frame =
-        static_cast<int>(block) == mappedBlock_ ? frame_ : MapBlock(static_cast<int>(block));
-    std::uint8_t* const slot = frame + sizeof(SectorRecord) * (index - block * kSectorsPerBlock);
+    std::uint8_t* const slot = SectorSlot(n);
+    if (slot == nullptr) return;
     // A block is an array of packed SectorRecords, whose objects its bytes implicitly hold.
     change(*std::launder(reinterpret_cast<SectorRecord*>(slot)));
     MarkSectorsChanged();
@@ -75,7 +81,7 @@ class SectorStore {
   // in place, leaving CurPort as it is. A number outside 1..MaxPorts changes nothing.
   template <typename Change>
   void ChangePort(long k, Change&& change) {
-    if (k < 1 || k > MaxPorts) return;
+    if (k < 1 || k > maxPorts_) return;
     PortRecord& slot = ports_[static_cast<std::size_t>(k - 1)];
     const std::uint16_t sector = slot.Sector;
     change(slot);
@@ -114,12 +120,20 @@ class SectorStore {
   void BlankPortsFrom(long k);
 
  private:
+  // The slot of sector n in the mapped block; null when n is out of range or the block cannot
+  // be mapped.
   std::uint8_t* SectorSlot(long n);
+  // Maps block k into the frame; false when the page service refuses.
+  bool MapFrame(int k);
   void MarkSectorsChanged() { incomingValid_ = false; }
   void RebuildPortIndex();
   void RebuildIncomingIndex();
   // Starts a breadth-first search: every sector counts as unvisited.
   void BeginSearch();
+
+  std::uint16_t sectorCount_ = kMaxSectorCount;
+  std::uint16_t maxPorts_ = kMaxPortCapacity;
+  std::uint16_t portCount_ = 0;
 
   EmsPageService& ems_;
   std::uint16_t handle_ = 0;

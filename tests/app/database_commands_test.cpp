@@ -91,8 +91,8 @@ TEST(OpenDatabase, F3ChoosesADatabaseOfTheProgramsDirectory) {
   f.term.Keys({"Tab", "Down", "Enter"});
   f.Start();
   f.Run();
-  EXPECT_EQ(f.store.SectorCount, 1000);
-  EXPECT_EQ(f.store.PortCount, 1);
+  EXPECT_EQ(f.store.SectorCount(), 1000);
+  EXPECT_EQ(f.store.PortCount(), 1);
   EXPECT_EQ(f.store.AreaCount(), 1);
   EXPECT_EQ(f.store.DatabaseFile, f.dir.File("small.dtb"));
 }
@@ -124,7 +124,7 @@ TEST(OpenDatabase, AFileThatIsNoDatabaseIsReportedAndChangesNothing) {
   f.term.Key(ui::kKeyEnter);
   f.Start();
   f.Run();
-  EXPECT_EQ(f.store.SectorCount, 5000);
+  EXPECT_EQ(f.store.SectorCount(), 5000);
   EXPECT_EQ(f.store.DatabaseFile, f.dir.File("before.dtb"));
 }
 
@@ -164,8 +164,8 @@ TEST(NewDatabase, TheDialogShowsItsTextsAndOkGivesTheChosenSize) {
   f.term.Key(ui::kKeyEnter);
   f.Start();
   f.Run();
-  EXPECT_EQ(f.store.SectorCount, 3000);
-  EXPECT_EQ(f.store.MaxPorts, 2000);
+  EXPECT_EQ(f.store.SectorCount(), 3000);
+  EXPECT_EQ(f.store.MaxPorts(), 2000);
   EXPECT_EQ(f.store.StartSector, 4500);
   EXPECT_EQ(f.fs.FileSize(f.dir.File("three.dtb")), 42012u);
 }
@@ -175,14 +175,14 @@ TEST(NewDatabase, AcceptedUntouchedItIsAThousandSectorsAndEscChangesNothing) {
   f.store.DatabaseFile = f.dir.File("old.dtb");
   f.term.Keys({"Alt+F", "n", "Down", "Esc"});
   f.term.Then([&] {
-    EXPECT_EQ(f.store.SectorCount, 5000);
+    EXPECT_EQ(f.store.SectorCount(), 5000);
     EXPECT_EQ(f.store.DatabaseFile, f.dir.File("old.dtb"));
   });
   f.term.Keys({"Alt+F", "n", "Alt+O"});
   f.Start();
   f.Run();
-  EXPECT_EQ(f.store.SectorCount, 1000);
-  EXPECT_EQ(f.store.MaxPorts, 1000);
+  EXPECT_EQ(f.store.SectorCount(), 1000);
+  EXPECT_EQ(f.store.MaxPorts(), 1000);
   EXPECT_TRUE(f.store.DatabaseFile.empty());
 }
 
@@ -199,7 +199,7 @@ TEST(AutomaticLoading, TheOptionsDatabaseOpensAtStartWhenTheFlagIsSet) {
   test::WriteFileBytes(f.dir.File("auto.dtb"), SmallDatabase());
   WriteOptions(f, kOptDatabaseAutoLoad, "auto.dtb");
   f.Start();
-  EXPECT_EQ(f.store.SectorCount, 1000);
+  EXPECT_EQ(f.store.SectorCount(), 1000);
   EXPECT_EQ(f.store.DatabaseFile, f.dir.File("auto.dtb"));
 }
 
@@ -219,7 +219,7 @@ TEST(AutomaticLoading, RunsAfterTheOptionsAndLeavesTheStartSector) {
   f.Start();
   EXPECT_EQ(seen,
             (std::vector<std::string>{"nvqplans.cfg: options box", "auto.dtb: database box"}));
-  EXPECT_EQ(f.store.SectorCount, 1000);
+  EXPECT_EQ(f.store.SectorCount(), 1000);
   EXPECT_EQ(f.store.StartSector, 4500) << "a smaller universe does not move the start sector";
   EXPECT_EQ(f.store.CenterSector, 4500);
 }
@@ -230,7 +230,7 @@ TEST(AutomaticLoading, AMissingFileIsSilent) {
   f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen(); });
   f.Start();
   f.Run();
-  EXPECT_EQ(f.store.SectorCount, 5000);
+  EXPECT_EQ(f.store.SectorCount(), 5000);
   EXPECT_TRUE(f.store.DatabaseFile.empty());
 }
 
@@ -241,7 +241,7 @@ TEST(AutomaticLoading, DoesNothingWithoutTheFlagOrWithoutAName) {
     test::WriteFileBytes(f.dir.File("auto.dtb"), SmallDatabase());
     WriteOptions(f, flags, name);
     f.Start();
-    EXPECT_EQ(f.store.SectorCount, 5000) << name;
+    EXPECT_EQ(f.store.SectorCount(), 5000) << name;
     EXPECT_TRUE(f.store.DatabaseFile.empty()) << name;
     EXPECT_EQ(f.app->GetOptions().OptionFlags, flags) << "the options were read";
   }
@@ -252,11 +252,11 @@ TEST(AutomaticLoading, LoadOptionsDoesNotRunItAgain) {
   test::WriteFileBytes(f.dir.File("auto.dtb"), SmallDatabase());
   WriteOptions(f, kOptDatabaseAutoLoad, "auto.dtb");
   f.Start();
-  ASSERT_EQ(f.store.SectorCount, 1000);
+  ASSERT_EQ(f.store.SectorCount(), 1000);
   f.term.Keys({"Alt+F", "n", "Down", "Alt+O"});  // a 2000-sector universe
   f.term.Keys({"Alt+P", "l"});
   f.Run();
-  EXPECT_EQ(f.store.SectorCount, 2000);
+  EXPECT_EQ(f.store.SectorCount(), 2000);
   EXPECT_EQ(f.app->GetOptions().OptionFlags, kOptDatabaseAutoLoad);
 }
 

@@ -206,7 +206,7 @@ TEST(UniverseApp, EveryFeatureNotBuiltYetDoesNothing) {
   }
   EXPECT_FALSE(f.app->Dispatch(cmShowFighters)) << "no handler exists";
   EXPECT_FALSE(f.app->Dispatch(cmVersionInfo));
-  EXPECT_EQ(f.store.SectorCount, 5000);
+  EXPECT_EQ(f.store.SectorCount(), 5000);
 }
 
 TEST(UniverseApp, MenuItemsReachTheirDialogs) {

@@ -44,7 +44,7 @@ TEST(CimEvaluation, StoresTheSectorListAndThePortList) {
   EXPECT_EQ(capture.u.Sector(1).Explored, 1);
   EXPECT_EQ(capture.u.Sector(1).HasPort, 0) << "after the empty line the port list ended";
 
-  ASSERT_EQ(capture.u->PortCount, 2);
+  ASSERT_EQ(capture.u->PortCount(), 2);
   const PortRecord two = PortOf(capture.u, 2);
   EXPECT_EQ(two.Amount[0], -2430);
   EXPECT_EQ(two.Amount[1], 1910);
@@ -63,7 +63,7 @@ TEST(CimEvaluation, ReadsOnlyTheReportAfterTheLastPrompt) {
               Report({"   6    7"}, {}));
   EXPECT_EQ(capture.u.Sector(5).Explored, 0);
   EXPECT_EQ(WarpsOf(capture.u, 6), (Warps{7}));
-  EXPECT_EQ(capture.u->PortCount, 0);
+  EXPECT_EQ(capture.u->PortCount(), 0);
 }
 
 TEST(CimEvaluation, TheListsEndAtAnEmptyLineOrBeforeTheLastLine) {
@@ -98,7 +98,7 @@ TEST(CimEvaluation, PassesOverPortLinesWithAZeroInColumnSix) {
                                          "   3   1000  50%   1000  50%   1000  50%"}));
   EXPECT_EQ(result.invalidPortLines, 0u);
   EXPECT_EQ(capture.u->PortOfSector(1), 0);
-  EXPECT_EQ(capture.u->PortCount, 1);
+  EXPECT_EQ(capture.u->PortCount(), 1);
   EXPECT_EQ(PortOf(capture.u, 3).Amount[0], 1000);
 }
 
@@ -113,7 +113,7 @@ TEST(CimEvaluation, CountsInvalidLinesAndSaysSo) {
   EXPECT_EQ(CimEvaluationMessages(result),
             (Messages{{"10 invalid sector lines and", "0 invalid port lines."}}));
   EXPECT_EQ(WarpsOf(capture.u, 1), (Warps{2})) << "the valid lines are stored all the same";
-  EXPECT_EQ(capture.u->PortCount, 1);
+  EXPECT_EQ(capture.u->PortCount(), 1);
 
   Capture ports;
   const CimEvaluationResult bad =
@@ -152,17 +152,17 @@ TEST(CimEvaluation, TheSameReportTwiceGivesTheSameUniverseAsOnce) {
   Capture twice;
   twice.Cim(report);
   twice.Cim(report);
-  EXPECT_EQ(twice.u->PortCount, 2);
+  EXPECT_EQ(twice.u->PortCount(), 2);
   EXPECT_EQ(twice.Database(), once.Database());
 }
 
 TEST(CimEvaluation, AFullPortTableStillMarksTheSector) {
   Capture capture;
-  capture.u->PortCount = capture.u->MaxPorts;
+  ASSERT_TRUE(capture.u->SetPortCount(capture.u->MaxPorts()));
   capture.Cim(Report({"   1    2"}, {"   7   1000  50%   1000  50%   1000  50%"}));
   EXPECT_EQ(capture.u.Sector(7).HasPort, 1);
   EXPECT_EQ(capture.u.Sector(7).Explored, 1);
-  EXPECT_EQ(capture.u->PortCount, capture.u->MaxPorts);
+  EXPECT_EQ(capture.u->PortCount(), capture.u->MaxPorts());
   EXPECT_EQ(capture.u->PortOfSector(7), 0);
 }
 
@@ -232,7 +232,7 @@ TEST(CimEvaluation, ShowsProgressOverBothPasses) {
   expected.insert(expected.end(), positions.begin(), positions.begin() + 7);
   EXPECT_EQ(box.positions, expected);
   EXPECT_TRUE(box.removed);
-  EXPECT_EQ(capture.u->PortCount, 1);
+  EXPECT_EQ(capture.u->PortCount(), 1);
 
   test::RecordingFeedback none;
   EvaluateCimFile("cim.log", false, capture.u.store(), capture.fs, none);

@@ -423,7 +423,9 @@ void FillBefore(Universe& u, std::uint64_t seed, int roomFor) {
   for (int s = 3; s <= 1000; s += 2 + static_cast<int>(random() % 3)) {
     u.Port(s, static_cast<std::uint8_t>(1 + random() % 8), -100, 200, -300);
   }
-  if (roomFor > 0) u->PortCount = static_cast<std::uint16_t>(u->MaxPorts - roomFor);
+  if (roomFor > 0) {
+    ASSERT_TRUE(u->SetPortCount(u->MaxPorts() - roomFor));
+  }
 }
 
 // Reports whose lists run to the end of the file, ended in every way.

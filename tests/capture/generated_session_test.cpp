@@ -89,7 +89,7 @@ TEST(GeneratedSession, ARawCaptureStrippedEqualsItsPlainTwin) {
 
   Capture unstripped(2000, 1000);
   unstripped.Log(raw);
-  EXPECT_EQ(unstripped.u->PortCount, 0);
+  EXPECT_EQ(unstripped.u->PortCount(), 0);
   EXPECT_EQ(unstripped.u->AreaCount(), 0);
 }
 

@@ -95,7 +95,7 @@ TEST(LogSectorDisplay, RecordsThePortClassWithoutSettingHasPort) {
              "Ports   : Basalt Dock, Class 7 (SSS)", "Warps to Sector(s) :  12",
              "Sector  : 30 in Meridian Belt.", "Ports   : Cobalt Hub", "Warps to Sector(s) :  12",
              "Sector  : 40 in Meridian Belt.", "Ports   : Class", "Warps to Sector(s) :  12"}));
-  EXPECT_EQ(capture.u->PortCount, 3);
+  EXPECT_EQ(capture.u->PortCount(), 3);
   EXPECT_EQ(PortOf(capture.u, 12).Class, 3);
   EXPECT_EQ(PortOf(capture.u, 12).Sector, 12);
   EXPECT_EQ(capture.u.Sector(12).HasPort, 0);
@@ -107,10 +107,10 @@ TEST(LogSectorDisplay, RecordsThePortClassWithoutSettingHasPort) {
 
 TEST(LogSectorDisplay, AFullPortTableLeavesTheNewPortOut) {
   Capture capture;
-  capture.u->PortCount = capture.u->MaxPorts;
+  ASSERT_TRUE(capture.u->SetPortCount(capture.u->MaxPorts()));
   capture.Log(Lines({"Sector  : 12 in Meridian Belt.", "Ports   : Amber Depot, Class 3 (SBB)",
                      "Warps to Sector(s) :  20"}));
-  EXPECT_EQ(capture.u->PortCount, capture.u->MaxPorts);
+  EXPECT_EQ(capture.u->PortCount(), capture.u->MaxPorts());
   EXPECT_EQ(capture.u->PortOfSector(12), 0);
   EXPECT_EQ(WarpsOf(capture.u, 12), (Warps{20}));
 }
@@ -164,7 +164,7 @@ TEST(LogTradeReport, StoresTheTradeFiguresAndTheClassFromThem) {
   const SectorRecord sector = capture.u.Sector(12);
   EXPECT_EQ(sector.HasPort, 1);
   EXPECT_EQ(sector.Explored, 1);
-  ASSERT_EQ(capture.u->PortCount, 1);
+  ASSERT_EQ(capture.u->PortCount(), 1);
   const PortRecord port = PortOf(capture.u, 12);
   EXPECT_EQ(port.Sector, 12);
   EXPECT_EQ(port.Amount[0], -2430);
@@ -177,7 +177,7 @@ TEST(LogTradeReport, StoresTheTradeFiguresAndTheClassFromThem) {
 
   capture.Log(TradeReport(kPrompt12, "Selling     10      5%", "Bought     20     300%",
                           "Xchange    30      0%"));
-  EXPECT_EQ(capture.u->PortCount, 1) << "found again by its sector";
+  EXPECT_EQ(capture.u->PortCount(), 1) << "found again by its sector";
   const PortRecord again = PortOf(capture.u, 12);
   EXPECT_EQ(again.Amount[0], 10);
   EXPECT_EQ(again.Amount[1], -20) << "\"B\" in column 12";
@@ -201,7 +201,7 @@ TEST(LogTradeReport, TakesTheSectorFromTheLastTwoBrackets) {
   Capture outside;
   outside.Log(TradeReport("Command [TL=00:10:00]:[1001] (?=Help)? : P") +
               Lines({"Sector  : 5 in Meridian Belt."}));
-  EXPECT_EQ(outside.u->PortCount, 0);
+  EXPECT_EQ(outside.u->PortCount(), 0);
   EXPECT_EQ(outside.u.Sector(5).Explored, 1) << "the rows were consumed, the next line is read";
 }
 
@@ -210,7 +210,7 @@ TEST(LogTradeReport, IsAbandonedWithoutTheChoiceOrTheRule) {
       Lines({"The shortest path (1 hop, 2 turns) from sector 30 to sector 31 is:", "30 > 31"});
   Capture noChoice;
   noChoice.Log(Lines({kPrompt12, "a", "b", "c", "d", "e"}) + course);
-  EXPECT_EQ(noChoice.u->PortCount, 0);
+  EXPECT_EQ(noChoice.u->PortCount(), 0);
   EXPECT_EQ(WarpsOf(noChoice.u, 30), (Warps{31})) << "the sixth line is left for the course";
 
   std::string twenty;
@@ -218,22 +218,22 @@ TEST(LogTradeReport, IsAbandonedWithoutTheChoiceOrTheRule) {
   Capture noRule;
   noRule.Log(Lines({kPrompt12, "a", "", "b", "c", "", "Enter your choice [T] ? T"}) + twenty +
              course + Lines({kRule, "Fuel Ore   Buying    2430    100%"}));
-  EXPECT_EQ(noRule.u->PortCount, 0);
+  EXPECT_EQ(noRule.u->PortCount(), 0);
   EXPECT_EQ(noRule.u.Sector(12).HasPort, 0);
   EXPECT_EQ(WarpsOf(noRule.u, 30), (Warps{31})) << "the twentieth line is left for the course";
 
   Capture cut;
   cut.Log(Lines({kPrompt12, "a", "b"}));
-  EXPECT_EQ(cut.u->PortCount, 0);
+  EXPECT_EQ(cut.u->PortCount(), 0);
 }
 
 TEST(LogTradeReport, AFullPortTableStillMarksTheSector) {
   Capture capture;
-  capture.u->PortCount = capture.u->MaxPorts;
+  ASSERT_TRUE(capture.u->SetPortCount(capture.u->MaxPorts()));
   capture.Log(TradeReport(kPrompt12));
   EXPECT_EQ(capture.u.Sector(12).HasPort, 1);
   EXPECT_EQ(capture.u.Sector(12).Explored, 1);
-  EXPECT_EQ(capture.u->PortCount, capture.u->MaxPorts);
+  EXPECT_EQ(capture.u->PortCount(), capture.u->MaxPorts());
   EXPECT_EQ(capture.u->PortOfSector(12), 0);
 }
 
@@ -311,7 +311,7 @@ TEST(LogEvaluation, TreatsCrLfAndLongLinesAsTheTextTheyShow) {
 
   Capture cut;
   cut.Log(TradeReport("Command [TL=00:10:00]:[12] (?=Help)? : " + std::string(250, ' ') + "P"));
-  EXPECT_EQ(cut.u->PortCount, 0) << "the prompt was cut before its \"P\"";
+  EXPECT_EQ(cut.u->PortCount(), 0) << "the prompt was cut before its \"P\"";
 }
 
 TEST(LogEvaluation, ColourCodesHideTheDisplaysUnlessStripped) {
@@ -342,7 +342,7 @@ TEST(LogEvaluation, ColourCodesHideTheDisplaysUnlessStripped) {
   Capture unstripped;
   unstripped.Log(raw);
   EXPECT_EQ(unstripped.u.Sector(12).Explored, 0);
-  EXPECT_EQ(unstripped.u->PortCount, 0);
+  EXPECT_EQ(unstripped.u->PortCount(), 0);
 }
 
 TEST(LogEvaluation, ShowsProgressAndNeverDividesByZero) {

@@ -85,7 +85,8 @@ inline void FillRandomUniverse(SectorStore& store, const RandomUniverseShape& sh
     store.PutPort(i + 1);
     hasPort[port.Sector] = true;
   }
-  store.PortCount = static_cast<std::uint16_t>(shape.ports);
+  // shape.ports is at most the universe's room for ports.
+  static_cast<void>(store.SetPortCount(shape.ports));
 
   for (int s = 1; s <= n; ++s) {
     SectorRecord rec;

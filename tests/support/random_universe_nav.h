@@ -17,7 +17,7 @@ namespace nvq::test {
 // members each.
 inline void FillRandomUniverse(Universe& u, std::uint64_t seed, int portCount, int areaCount) {
   SeededRandom random(seed);
-  const int sectors = u->SectorCount;
+  const int sectors = u->SectorCount();
   std::vector<int> wanted(static_cast<std::size_t>(sectors) + 1);
   std::vector<int> degree(static_cast<std::size_t>(sectors) + 1, 0);
   for (int s = 1; s <= sectors; ++s) {

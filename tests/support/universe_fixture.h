@@ -49,7 +49,7 @@ class Universe {
   // A port of the class in sector n with the given amounts (negative: the port buys).
   std::uint16_t Port(long n, std::uint8_t portClass, int fuel = 0, int organics = 0,
                      int equipment = 0, int percent = 50) {
-    const std::uint16_t k = ++store_.PortCount;
+    const std::uint16_t k = store_.AddPort();
     const PortRecord saved = store_.CurPort;
     store_.CurPort =
         PortRecord{static_cast<std::uint16_t>(n),

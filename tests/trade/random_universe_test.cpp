@@ -13,8 +13,8 @@ TEST(RandomUniverse, FullyKnownAndTheSameForTheSameSeed) {
   test::RandomUniverseShape otherSeed;
   otherSeed.seed = 2;
   test::RandomUniverse c(otherSeed);
-  ASSERT_EQ(a->SectorCount, 5000);
-  ASSERT_EQ(a->PortCount, 2000);
+  ASSERT_EQ(a->SectorCount(), 5000);
+  ASSERT_EQ(a->PortCount(), 2000);
   int differences = 0;
   int ports = 0;
   for (long n = 1; n <= 5000; ++n) {

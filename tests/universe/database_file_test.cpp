@@ -39,11 +39,11 @@ TEST(DatabaseFile, RoundTripRestoresEveryByte) {
   b.Port(6, 2);
   b.Port(7, 2);
   ASSERT_TRUE(LoadDatabase(RealFileSystem(), dir.File("a.dtb"), b.store()).ok());
-  EXPECT_EQ(b->SectorCount, 2000);
-  EXPECT_EQ(b->MaxPorts, 1000);
+  EXPECT_EQ(b->SectorCount(), 2000);
+  EXPECT_EQ(b->MaxPorts(), 1000);
   EXPECT_EQ(b->CenteredResume, 17);
   EXPECT_EQ(b->DeadEndResume, 23);
-  EXPECT_EQ(b->PortCount, 2);
+  EXPECT_EQ(b->PortCount(), 2);
   EXPECT_EQ(b->AreaCount(), 2);
   EXPECT_EQ(EncodeDatabase(b.store()), first);
 

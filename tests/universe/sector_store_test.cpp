@@ -58,7 +58,7 @@ TEST(SectorStore, SectorsLiveInTheirPages) {
   EmsPageService ems(true, 16);
   SectorStore store(ems);
   ASSERT_TRUE(store.StoreInit());
-  store.SectorCount = 3000;
+  ASSERT_TRUE(store.SetSectorCount(3000));
   store.CurSector = SectorRecord{1, 1, {2999, 0, 0, 0, 0, 0}};
   store.PutSector(3000);
   const std::uint8_t* page = store.MapBlock(2);
@@ -83,7 +83,7 @@ TEST(SectorStore, PortOfSectorFindsTheLowestNumber) {
   u->PutPort(1);
   EXPECT_EQ(u->PortOfSector(30), 3);
   EXPECT_EQ(u->PortOfSector(41), 1);
-  u->PortCount = 2;  // port 3 is no longer in use
+  ASSERT_TRUE(u->SetPortCount(2));  // port 3 is no longer in use
   EXPECT_EQ(u->PortOfSector(30), 0);
 }
 
@@ -217,9 +217,9 @@ TEST(CreateNewDatabase, BlanksTheUniverse) {
   u->CenteredResume = 99;
   u->DatabaseFile = "/tmp/x.dtb";
   CreateNewDatabase(u.store(), 0, 0);
-  EXPECT_EQ(u->SectorCount, 1000);
-  EXPECT_EQ(u->MaxPorts, 1000);
-  EXPECT_EQ(u->PortCount, 0);
+  EXPECT_EQ(u->SectorCount(), 1000);
+  EXPECT_EQ(u->MaxPorts(), 1000);
+  EXPECT_EQ(u->PortCount(), 0);
   EXPECT_EQ(u->AreaCount(), 0);
   EXPECT_EQ(u.Sector(10).Warps[0], 0);
   EXPECT_EQ(u.Sector(10).HasPort, 0);
@@ -244,6 +244,42 @@ TEST(EmsPageService, RefusesWhatItDoesNotHave) {
   SectorStore enough(five);
   EXPECT_TRUE(enough.StoreInit());
   EXPECT_EQ(five.EmsFreePages(), 0);
+}
+
+TEST(SectorStore, CountsTakeOnlyWhatTheTablesHoldRoomFor) {
+  Universe u;
+  ASSERT_TRUE(u->SetMaxPorts(1000));
+  struct Case {
+    const char* what;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"sectors 0", u->SetSectorCount(0)},
+      {"sectors 5001", u->SetSectorCount(5001)},
+      {"ports 0", u->SetMaxPorts(0)},
+      {"ports 2001", u->SetMaxPorts(2001)},
+      {"port count -1", u->SetPortCount(-1)},
+      {"port count 1001", u->SetPortCount(1001)},
+      {"header 6000", u->SetHeader({6000, 1000, 2, 2})},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(c.taken) << c.what;
+  EXPECT_EQ(u->SectorCount(), 5000);
+  EXPECT_EQ(u->MaxPorts(), 1000);
+  EXPECT_EQ(u->PortCount(), 0);
+
+  // A sector beyond the pages never lands in another page.
+  u->CurSector = SectorRecord{1, 1, {17, 0, 0, 0, 0, 0}};
+  u->PutSector(4001);
+  u->CurSector = SectorRecord{1, 1, {99, 0, 0, 0, 0, 0}};
+  u->PutSector(5001);
+  SectorRecord rec;
+  u->ReadSectorInto(rec, 4001);
+  EXPECT_EQ(rec.Warps[0], 17);
+
+  ASSERT_TRUE(u->SetPortCount(1000));
+  EXPECT_EQ(u->AddPort(), 0);
+  ASSERT_TRUE(u->SetMaxPorts(500));
+  EXPECT_EQ(u->PortCount(), 500);
 }
 
 }  // namespace
