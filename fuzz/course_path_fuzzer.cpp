@@ -24,7 +24,7 @@ void Furnish(nvq::test::Universe& u) {
 
 std::vector<nvq::SectorRecord> Sectors(nvq::test::Universe& u) {
   std::vector<nvq::SectorRecord> sectors;
-  for (long n = 1; n <= u->SectorCount; ++n) sectors.push_back(u.Sector(n));
+  for (long n = 1; n <= u->SectorCount(); ++n) sectors.push_back(u.Sector(n));
   return sectors;
 }
 

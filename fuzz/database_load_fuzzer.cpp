@@ -24,9 +24,9 @@ void Furnish(nvq::test::Universe& u) {
 
 // Sectors worth showing: the first and last, those with ports and some that hold anything.
 void ShowUniverse(nvq::SectorStore& store) {
-  std::vector<long> sectors = {1, store.SectorCount};
+  std::vector<long> sectors = {1, store.SectorCount()};
   nvq::SectorRecord rec;
-  for (long n = 1; n <= store.SectorCount && sectors.size() < 24; ++n) {
+  for (long n = 1; n <= store.SectorCount() && sectors.size() < 24; ++n) {
     store.ReadSectorInto(rec, n);
     if (rec.HasPort != 0 || rec.Explored != 0 || rec.Warps[0] != 0) sectors.push_back(n);
   }
@@ -37,7 +37,7 @@ void ShowUniverse(nvq::SectorStore& store) {
     (void)store.IncomingWarpOf(n);
     (void)store.WarpDistance(1, n);
   }
-  for (long k = 1; k <= store.PortCount && k <= 24; ++k) (void)nvq::PortListRow(store, k);
+  for (long k = 1; k <= store.PortCount() && k <= 24; ++k) (void)nvq::PortListRow(store, k);
   for (long a = 1; a <= store.AreaCount(); ++a) (void)nvq::AreaListEntryRows(store, a);
   (void)nvq::GeneralInfoLines(store);
   (void)store.NearestPortOfClasses(1, 0xFF);
