@@ -3,11 +3,11 @@
 // searches can show without tripping over the values it holds.
 #include <string>
 
-#include "capture/memory_file_system.h"
 #include "fuzz_support.h"
 #include "navigation/display_sector.h"
 #include "reports/dump_rows.h"
 #include "reports/general_info.h"
+#include "support/memory_file_system.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
 

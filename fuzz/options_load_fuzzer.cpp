@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "capture/memory_file_system.h"
 #include "fuzz_support.h"
 #include "settings/options.h"
+#include "support/memory_file_system.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // with a message that names the file and a line.
 #include <string>
 
-#include "capture/memory_file_system.h"
 #include "fuzz_support.h"
 #include "settings/program_config.h"
+#include "support/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using nvq::fuzz::Require;

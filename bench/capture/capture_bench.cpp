@@ -2,10 +2,10 @@
 // that evaluate_speed.sh includes.
 #include <benchmark/benchmark.h>
 
-#include "bench/capture/session_generator.h"
 #include "capture/cim_evaluation.h"
 #include "capture/log_evaluation.h"
-#include "capture/memory_file_system.h"
+#include "support/memory_file_system.h"
+#include "support/session_generator.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {

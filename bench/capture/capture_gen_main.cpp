@@ -4,7 +4,7 @@
 #include <iostream>
 #include <memory>
 
-#include "bench/capture/session_generator.h"
+#include "support/session_generator.h"
 
 namespace {
 

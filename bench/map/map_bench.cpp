@@ -6,7 +6,7 @@
 #include "map/map_area.h"
 #include "map/map_area_screen.h"
 #include "map/map_drawing.h"
-#include "map/map_fixtures.h"
+#include "support/map_fixtures.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {

@@ -23,6 +23,7 @@ struct AppServices {
   std::mt19937& random;    // seeded from the clock at start-up
   std::string programDir;  // with a trailing slash
   ProgramConfig config;    // from nvq.toml in programDir
+  std::string codeset;     // the locale's character set, "UTF-8" for braille map dots
 };
 
 }  // namespace nvq

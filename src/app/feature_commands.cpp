@@ -58,7 +58,7 @@ void TUniverseApp::Tunnels() {
 }
 
 void TUniverseApp::Map() {
-  RunMapCommand(*this, Store(), ProgramDir(), Files());
+  RunMapCommand(*this, Store(), ProgramDir(), services_.codeset, Files());
 }
 
 void TUniverseApp::PairedPorts() {

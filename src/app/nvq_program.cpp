@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/universe_app.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/memory_info.h"
 #include "platform/process_runner.h"
@@ -28,8 +29,9 @@ int Refuse(const std::string& line) {
 }  // namespace
 
 int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
-  EmsPageService ems = EmsPageService::FromEnvironment();
-  if (std::optional<std::string> refusal = StartupRefusal(TerminalFactsFromProcess(), ems)) {
+  Environment& env = RealEnvironment();
+  EmsPageService ems = EmsPageService::FromEnvironment(env);
+  if (std::optional<std::string> refusal = StartupRefusal(TerminalFactsFromProcess(env), ems)) {
     return Refuse(*refusal);
   }
   Clock& clock = RealClock();
@@ -39,7 +41,7 @@ int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
   FileSystem& fs = RealFileSystem();
   SectorStore store(ems);
   store.StartSector = StartSectorFromArguments(arguments, store.SectorCount());
-  const std::string programDir = ResolveProgramDir(ProgramDirInputsFromEnvironment(argv0), fs);
+  const std::string programDir = ResolveProgramDir(ProgramDirInputsFromEnvironment(env, argv0), fs);
   store.CenterSector = store.StartSector;
   const ProgramConfigResult config = LoadProgramConfig(fs, programDir + kProgramConfigFileName);
   if (!config.ok) {
@@ -50,10 +52,10 @@ int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
   std::setlocale(LC_ALL, "");
   bool storeReady = true;
   {
-    std::unique_ptr<ui::NcursesTerminal> terminal = ui::NcursesTerminal::Open();
+    std::unique_ptr<ui::NcursesTerminal> terminal = ui::NcursesTerminal::Open(env.Codeset());
     if (!terminal) return Refuse(kNoAdapter);
     TUniverseApp app(*terminal, AppServices{store, fs, clock, RealMemoryInfo(), RealProcessRunner(),
-                                            random, programDir, config.config});
+                                            random, programDir, config.config, env.Codeset()});
     storeReady = app.StoreReady();
     if (storeReady) app.Run();
   }

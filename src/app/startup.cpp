@@ -1,10 +1,5 @@
 #include "app/startup.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "universe/text_helpers.h"
 
 namespace nvq {
@@ -14,15 +9,16 @@ constexpr int kNeededRows = 25;
 constexpr std::uint16_t kPagesForLargestUniverse = 5;
 }  // namespace
 
-TerminalFacts TerminalFactsFromProcess() {
+TerminalFacts TerminalFactsFromProcess(Environment& env) {
   TerminalFacts facts;
-  facts.stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;
-  facts.stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-  if (const char* term = std::getenv("TERM")) facts.term = term;
-  winsize size{};
-  if (facts.stdoutIsTerminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-    facts.columns = size.ws_col;
-    facts.rows = size.ws_row;
+  facts.stdinIsTerminal = env.StdinIsTerminal();
+  facts.stdoutIsTerminal = env.StdoutIsTerminal();
+  facts.term = env.Variable("TERM");
+  if (facts.stdoutIsTerminal) {
+    if (const std::optional<TerminalSize> size = env.StdoutTerminalSize()) {
+      facts.columns = size->columns;
+      facts.rows = size->rows;
+    }
   }
   return facts;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
 #include "universe/ems_page_service.h"
 
 namespace nvq {
@@ -18,7 +19,7 @@ struct TerminalFacts {
   int rows = 0;
 };
 
-TerminalFacts TerminalFactsFromProcess();
+TerminalFacts TerminalFactsFromProcess(Environment& env);
 
 // The line to print when the program cannot run here, in the order of the checks: the
 // terminal, its size, then the page service. nullopt when everything is in place.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "universe/operation_feedback.h"
+#include "base/operation_feedback.h"
 
 namespace nvq {
 

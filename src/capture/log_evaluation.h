@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/operation_feedback.h"
 #include "capture/capture_message.h"
 #include "platform/file_system.h"
-#include "universe/operation_feedback.h"
 #include "universe/sector_store.h"
 
 namespace nvq {

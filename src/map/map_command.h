@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "ui/application.h"
@@ -10,9 +11,9 @@ namespace nvq {
 
 // The command Map (cmMap, 142): the window "Regional Map" around store.CenterSector, run
 // modally on the desktop until the user closes it. Pictures saved with S go to programDir
-// through fs. The map's dots are braille in a UTF-8 locale and blocks otherwise, so the locale
-// must have been set (setlocale) before.
+// through fs. The map's dots are braille when codeset (the locale's character set) is "UTF-8"
+// and blocks otherwise.
 void RunMapCommand(ui::Application& app, SectorStore& store, const std::string& programDir,
-                   FileSystem& fs = RealFileSystem());
+                   std::string_view codeset, FileSystem& fs = RealFileSystem());
 
 }  // namespace nvq

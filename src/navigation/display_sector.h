@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/view_bounds.h"
 #include "universe/sector_store.h"
-#include "universe/view_bounds.h"
 
 namespace nvq {
 

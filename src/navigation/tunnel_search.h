@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "base/operation_feedback.h"
+#include "base/view_bounds.h"
 #include "navigation/tunnel_table.h"
 #include "settings/options.h"
-#include "universe/operation_feedback.h"
 #include "universe/sector_store.h"
-#include "universe/view_bounds.h"
 
 namespace nvq {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/operation_feedback.h"
 #include "navigation/tunnel_search.h"
 #include "navigation/tunnel_table.h"
 #include "ui/dialog.h"
 #include "ui/scroller.h"
-#include "universe/operation_feedback.h"
 #include "universe/sector_store.h"
 
 namespace nvq {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/view_bounds.h"
 #include "universe/sector_store.h"
-#include "universe/view_bounds.h"
 
 namespace nvq {
 

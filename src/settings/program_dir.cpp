@@ -1,9 +1,5 @@
 #include "settings/program_dir.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 namespace nvq {
 namespace {
 std::string WithSlash(std::string dir) {
@@ -11,10 +7,10 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
-std::optional<std::string> Env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::string(value);
+std::optional<std::string> NonEmptyVariable(Environment& env, const char* name) {
+  std::optional<std::string> value = env.Variable(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
 }
 }  // namespace
 
@@ -36,18 +32,13 @@ std::string ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
   return dir;
 }
 
-ProgramDirInputs ProgramDirInputsFromEnvironment(const char* argv0) {
+ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env, const char* argv0) {
   ProgramDirInputs inputs;
-  inputs.nvqHome = Env("NVQ_HOME");
-  inputs.xdgDataHome = Env("XDG_DATA_HOME");
-  inputs.home = Env("HOME");
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) {
-    inputs.executablePath.assign(buffer, static_cast<std::size_t>(n));
-  } else if (argv0 != nullptr) {
-    inputs.executablePath = argv0;
-  }
+  inputs.nvqHome = NonEmptyVariable(env, "NVQ_HOME");
+  inputs.xdgDataHome = NonEmptyVariable(env, "XDG_DATA_HOME");
+  inputs.home = NonEmptyVariable(env, "HOME");
+  inputs.executablePath = env.ExecutablePath();
+  if (inputs.executablePath.empty() && argv0 != nullptr) inputs.executablePath = argv0;
   return inputs;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/file_system.h"
 
 namespace nvq {
@@ -19,7 +20,7 @@ struct ProgramDirInputs {
 // (default ~/.local/share/nvq/), created when missing.
 std::string ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs);
 
-// The same from this process's environment and /proc/self/exe.
-ProgramDirInputs ProgramDirInputsFromEnvironment(const char* argv0);
+// The same from the process's environment and its executable's path (argv0 when that is unknown).
+ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env, const char* argv0);
 
 }  // namespace nvq

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/view_bounds.h"
 #include "trade/next_port.h"
-#include "universe/view_bounds.h"
 
 namespace nvq {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/view_bounds.h"
 #include "settings/options.h"
 #include "trade/paired_ports_search.h"
 #include "trade/pairing.h"
 #include "universe/sector_store.h"
-#include "universe/view_bounds.h"
 
 namespace nvq {
 

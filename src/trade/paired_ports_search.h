@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "base/operation_feedback.h"
 #include "trade/pair_table.h"
 #include "trade/pairing.h"
-#include "universe/operation_feedback.h"
 #include "universe/sector_store.h"
 
 namespace nvq {

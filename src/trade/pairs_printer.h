@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/operation_feedback.h"
 #include "platform/process_runner.h"
-#include "universe/operation_feedback.h"
 #include "universe/sector_store.h"
 
 namespace nvq {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/view_bounds.h"
 #include "trade/pair_lines.h"
 #include "universe/sector_store.h"
-#include "universe/view_bounds.h"
 
 namespace nvq {
 

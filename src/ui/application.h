@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/operation_feedback.h"
 #include "platform/clock.h"
 #include "ui/cell_buffer.h"
 #include "ui/desktop.h"
 #include "ui/group.h"
 #include "ui/history_lists.h"
 #include "ui/terminal.h"
-#include "universe/operation_feedback.h"
 
 namespace nvq::ui {
 

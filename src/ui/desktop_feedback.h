@@ -1,6 +1,6 @@
 #pragma once
 
-#include "universe/operation_feedback.h"
+#include "base/operation_feedback.h"
 
 namespace nvq::ui {
 

@@ -1,6 +1,5 @@
 #include "ui/ncurses_terminal.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -90,14 +89,13 @@ std::optional<Key> ControlCharacter(unsigned int c) {
 }
 }  // namespace
 
-std::unique_ptr<NcursesTerminal> NcursesTerminal::Open() {
+std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string_view codeset) {
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return nullptr;
-  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(screen));
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(screen, codeset == "UTF-8"));
 }
 
-NcursesTerminal::NcursesTerminal(SCREEN* screen) : screen_(screen) {
-  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+NcursesTerminal::NcursesTerminal(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {
   set_term(screen_);
   raw();
   noecho();

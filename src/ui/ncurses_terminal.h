@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "ui/terminal.h"
 
@@ -11,11 +12,12 @@ namespace nvq::ui {
 
 // The user's terminal through ncurses. Creating it takes over the screen (keypad, mouse, no
 // echo); destroying it gives the terminal back as it was. The process's locale must be set
-// (setlocale) before; without a UTF-8 locale the screen uses plain ASCII stand-ins.
+// (setlocale) before; codeset is its character set, and without "UTF-8" the screen uses plain
+// ASCII stand-ins.
 class NcursesTerminal final : public Terminal {
  public:
   // Null when curses cannot drive the terminal (TERM unknown to it, no terminal at all).
-  static std::unique_ptr<NcursesTerminal> Open();
+  [[nodiscard]] static std::unique_ptr<NcursesTerminal> Open(std::string_view codeset);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -32,7 +34,7 @@ class NcursesTerminal final : public Terminal {
   std::optional<Event> TranslateKey(int status, unsigned int code);
   std::optional<Event> ReadMouse();
   int PairFor(const Cell& cell);
-  explicit NcursesTerminal(::screen* screen);
+  NcursesTerminal(::screen* screen, bool utf8);
 
   ::screen* screen_;
   bool utf8_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/view_bounds.h"
 #include "ui/geometry.h"
-#include "universe/view_bounds.h"
 
 namespace nvq::ui {
 

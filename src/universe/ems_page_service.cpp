@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <optional>
+#include <string>
 
 namespace nvq {
 namespace {
@@ -14,11 +15,11 @@ constexpr std::uint8_t kStatusPhysicalOutOfRange = 0x8B;
 constexpr std::uint8_t kStatusNotEnoughPages = 0x87;
 }  // namespace
 
-EmsPageService EmsPageService::FromEnvironment() {
-  const char* value = std::getenv("NVQ_EMS_PAGES");
-  if (value == nullptr) return EmsPageService(true, kPlentyOfPages);
-  std::string_view text(value);
-  if (text == "none") return EmsPageService(false, 0);
+EmsPageService EmsPageService::FromEnvironment(Environment& env) {
+  const std::optional<std::string> variable = env.Variable("NVQ_EMS_PAGES");
+  if (!variable) return EmsPageService(true, kPlentyOfPages);
+  if (*variable == "none") return EmsPageService(false, 0);
+  const char* value = variable->c_str();
   char* end = nullptr;
   const long pages = std::strtol(value, &end, 10);
   if (end == value || *end != '\0' || pages < 0) return EmsPageService(true, kPlentyOfPages);

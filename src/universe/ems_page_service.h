@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace nvq {
 
 inline constexpr std::size_t kEmsPageSize = 16384;
@@ -17,7 +19,7 @@ class EmsPageService {
  public:
   // Reads the number of free pages from NVQ_EMS_PAGES: "none" means no manager is present;
   // a number sets the free pages; unset or unreadable means plenty.
-  static EmsPageService FromEnvironment();
+  static EmsPageService FromEnvironment(Environment& env);
   EmsPageService(bool present, std::uint16_t freePages);
 
   bool EmsPresent() const { return present_; }

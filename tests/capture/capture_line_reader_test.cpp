@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "capture/capture_line_reader.h"
-#include "capture/memory_file_system.h"
+#include "support/memory_file_system.h"
 
 namespace nvq {
 namespace {

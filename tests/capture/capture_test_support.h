@@ -7,7 +7,7 @@
 
 #include "capture/cim_evaluation.h"
 #include "capture/log_evaluation.h"
-#include "capture/memory_file_system.h"
+#include "support/memory_file_system.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/capture/session_generator.h"
 #include "capture/capture_line_reader.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_scanning.h"
 #include "capture/capture_store_updates.h"
 #include "capture/capture_test_support.h"
 #include "capture/cim_usual_lines.h"
-#include "capture/memory_file_system.h"
 #include "capture/recording_feedback.h"
+#include "support/memory_file_system.h"
+#include "support/session_generator.h"
 #include "universe/database_file.h"
 #include "universe/text_helpers.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "bench/capture/session_generator.h"
 #include "capture/capture_test_support.h"
 #include "capture/capture_wildcard.h"
+#include "support/session_generator.h"
 
 namespace nvq {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "universe/operation_feedback.h"
+#include "base/operation_feedback.h"
 
 namespace nvq::test {
 

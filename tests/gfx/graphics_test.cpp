@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx_test_support.h"
 #include "gfx/palette.h"
 #include "gfx/surface.h"
 #include "gfx/svg_document.h"
+#include "support/gfx_test_support.h"
 
 namespace nvq {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx_test_support.h"
 #include "gfx/palette.h"
 #include "support/cli_run.h"
+#include "support/gfx_test_support.h"
 #include "support/spy_file_system.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx_test_support.h"
 #include "gfx/palette.h"
 #include "gfx/surface.h"
 #include "map/map_area.h"
-#include "map/map_fixtures.h"
+#include "support/gfx_test_support.h"
+#include "support/map_fixtures.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "map/map_fixtures.h"
+#include "support/map_fixtures.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {

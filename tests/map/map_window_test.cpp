@@ -407,7 +407,7 @@ TEST_F(MapWindowTest, TheCommandOpensOnTheCentreChosenLast) {
   };
   pressSector(102);
   h_.term.Key(ui::kKeyEsc);
-  RunMapCommand(h_.app, u_.store(), dir_.path());
+  RunMapCommand(h_.app, u_.store(), dir_.path(), "ANSI_X3.4-1968");
   EXPECT_EQ(u_->CenterSector, 102);
   EXPECT_EQ(h_.term.BeepCount(), 1);
 
@@ -416,7 +416,7 @@ TEST_F(MapWindowTest, TheCommandOpensOnTheCentreChosenLast) {
     EXPECT_EQ(h_.term.TextAt(37, 12, 3), "102") << h_.Screen();
   });
   h_.term.Key(ui::kKeyEsc);
-  RunMapCommand(h_.app, u_.store(), dir_.path());
+  RunMapCommand(h_.app, u_.store(), dir_.path(), "ANSI_X3.4-1968");
   EXPECT_EQ(h_.app.GetDesktop().Children().size(), 0u);
 }
 

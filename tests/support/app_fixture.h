@@ -26,7 +26,7 @@ struct AppFixture {
   TUniverseApp& Start() {
     app = std::make_unique<TUniverseApp>(
         term, AppServices{store, fs, clock, memory, RealProcessRunner(), random, dir.path(),
-                          ProgramConfig{}});
+                          ProgramConfig{}, "ANSI_X3.4-1968"});  // the C locale's codeset
     return *app;
   }
   void Run() { app->Run(); }

@@ -1,4 +1,4 @@
-#include "universe/operation_feedback.h"
+#include "base/operation_feedback.h"
 
 namespace nvq {
 namespace {

@@ -1,6 +1,6 @@
-#include "bench/capture/session_generator.h"
+#include "support/session_generator.h"
 
-#include "tests/support/seeded_random.h"
+#include "support/seeded_random.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,35 @@
+# Checks the file of link lines written at configure time (cmake -DLINKS=file -P this): no
+# domain layer and no domain test program links the terminal back end, the toolkit, ncurses,
+# cairo or fontconfig.
+cmake_minimum_required(VERSION 3.25)
+set(domain nvq_base nvq_platform nvq_universe nvq_capture nvq_settings nvq_reports nvq_navigation
+           nvq_trade nvq_map nvq_online universe_tests capture_tests)
+set(forbidden PkgConfig::NCURSESW PkgConfig::CAIRO PkgConfig::FONTCONFIG nvq_terminal nvq_ui
+              nvq_gfx)
+
+file(STRINGS ${LINKS} lines)
+set(failures "")
+set(found "")
+foreach(line ${lines})
+  string(REGEX MATCH "^([^:]+): ?(.*)$" _ "${line}")
+  set(target ${CMAKE_MATCH_1})
+  string(REPLACE " " ";" links "${CMAKE_MATCH_2}")
+  if(target IN_LIST domain)
+    list(APPEND found ${target})
+    foreach(bad ${forbidden})
+      if(bad IN_LIST links)
+        list(APPEND failures "${target} links ${bad}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+foreach(target ${domain})
+  if(NOT target IN_LIST found)
+    list(APPEND failures "${target} is missing from ${LINKS}")
+  endif()
+endforeach()
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Layering broken:\n  ${text}")
+endif()
+message(STATUS "${found}: no terminal, toolkit, ncurses, cairo or fontconfig")
