@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "trade/next_port_dialog.h"
-#include "ui/view_bounds_rect.h"
 #include "ui/button.h"
 #include "ui/history_button.h"
 #include "ui/label.h"
 #include "ui/static_text.h"
+#include "ui/view_bounds_rect.h"
 
 namespace nvq {
 
@@ -22,8 +22,8 @@ TNextPortDialog::TNextPortDialog(const SectorStore& store, NextPortSelection& se
   Insert(std::make_unique<ui::Label>(ui::ToRect(kTypeLabel), std::string(kTypeText), classBoxes_));
   InsertCommodityButtons();
   InsertStartField(store);
-  Insert(
-      std::make_unique<ui::Button>(ui::ToRect(kCancelButton), std::string(kCancelText), ui::cmCancel));
+  Insert(std::make_unique<ui::Button>(ui::ToRect(kCancelButton), std::string(kCancelText),
+                                      ui::cmCancel));
   Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
                                       ui::Button::kDefault));
   InsertHeadingsAndFrame();
@@ -34,7 +34,8 @@ void TNextPortDialog::InsertCommodityButtons() {
   for (std::size_t i = 0; i < kNextPortButtons.size(); ++i) {
     const ButtonPlace& place = kButtonPlaces[i];
     Insert(std::make_unique<ui::Button>(
-        ui::ToRect(place.bounds), std::string(kNextPortButtons[i].text), kNextPortButtons[i].command,
+        ui::ToRect(place.bounds), std::string(kNextPortButtons[i].text),
+        kNextPortButtons[i].command,
         place.leftAligned ? ui::Button::kLeftJust : ui::Button::kNormal));
   }
 }
@@ -43,8 +44,10 @@ void TNextPortDialog::InsertStartField(const SectorStore& store) {
   startField_ = Insert(std::make_unique<ui::NumInputLine>(ui::ToRect(kStartField), kStartMaxLength,
                                                           kStartMin, NextPortStartMaximum(store)));
   startField_->SetValue(store.StartSector);
-  Insert(std::make_unique<ui::HistoryButton>(ui::ToRect(kStartHistory), startField_, kStartHistoryId));
-  Insert(std::make_unique<ui::Label>(ui::ToRect(kStartLabel), std::string(kStartText), startField_));
+  Insert(
+      std::make_unique<ui::HistoryButton>(ui::ToRect(kStartHistory), startField_, kStartHistoryId));
+  Insert(
+      std::make_unique<ui::Label>(ui::ToRect(kStartLabel), std::string(kStartText), startField_));
 }
 
 void TNextPortDialog::InsertHeadingsAndFrame() {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/view_bounds_rect.h"
 #include "ui/button.h"
 #include "ui/history_button.h"
+#include "ui/view_bounds_rect.h"
 
 namespace nvq {
 namespace {
@@ -35,8 +35,8 @@ PairedPortsDialogView BuildPairedPortsDialog(const SectorStore& store, const Opt
   ui::Dialog& d = *view.dialog;
   d.Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
                                         ui::Button::kDefault));
-  d.Insert(
-      std::make_unique<ui::Button>(ui::ToRect(kCancelButton), std::string(kCancelText), ui::cmCancel));
+  d.Insert(std::make_unique<ui::Button>(ui::ToRect(kCancelButton), std::string(kCancelText),
+                                        ui::cmCancel));
   view.leastAmount = d.Insert(std::make_unique<ui::NumInputLine>(
       ui::ToRect(kLeastAmountField), kLeastAmountMaxLength, kLeastAmountMin, kLeastAmountMax));
   view.leastAmount->SetValue(initial.leastAmount);
@@ -50,8 +50,8 @@ PairedPortsDialogView BuildPairedPortsDialog(const SectorStore& store, const Opt
   view.optionBoxes =
       d.Insert(std::make_unique<ui::CheckBoxes>(ui::ToRect(kOptionBoxes), Items(kOptionTexts)));
   view.optionBoxes->SetValue(initial.options);
-  view.pairingButtons =
-      d.Insert(std::make_unique<ui::RadioButtons>(ui::ToRect(kPairingButtons), Items(kPairingTexts)));
+  view.pairingButtons = d.Insert(
+      std::make_unique<ui::RadioButtons>(ui::ToRect(kPairingButtons), Items(kPairingTexts)));
   view.pairingButtons->SetValue(initial.pairing);
   return view;
 }

@@ -4,11 +4,11 @@
 
 #include "trade/pair_lines.h"
 #include "trade/pairs_window.h"
-#include "ui/view_bounds_rect.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/message_box.h"
 #include "ui/scroll_bar.h"
+#include "ui/view_bounds_rect.h"
 
 namespace nvq {
 
@@ -22,8 +22,8 @@ TPairsWindow::TPairsWindow(std::string title, std::size_t count, int pairing, Se
   using namespace pairs_window;
   Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
                                       ui::Button::kDefault));
-  Insert(
-      std::make_unique<ui::Button>(ui::ToRect(kPrintButton), std::string(kPrintText), kCmPrintPairs));
+  Insert(std::make_unique<ui::Button>(ui::ToRect(kPrintButton), std::string(kPrintText),
+                                      kCmPrintPairs));
   ui::ScrollBar* bar = StandardScrollBar(true);
   scroller_ = Insert(std::make_unique<TPairsScroller>(ui::ToRect(kScroller), bar, store_));
   scroller_->SetLimit(kPairLineLength, static_cast<int>(PairCount));
