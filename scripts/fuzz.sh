@@ -38,7 +38,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DNVQ_WERROR=ON -DNVQ_FUZZ=
 cmake --build "$build" --target nvq_fuzzers -j "$jobs"
 
 ubsan=halt_on_error=1:print_stacktrace=1
-[ -n "${NVQ_UBSAN_SUPPRESSIONS:-}" ] && ubsan+=":suppressions=$(realpath "$NVQ_UBSAN_SUPPRESSIONS")"
+if [ -n "${NVQ_UBSAN_SUPPRESSIONS:-}" ]; then
+  [ -r "$NVQ_UBSAN_SUPPRESSIONS" ] || { echo "cannot read $NVQ_UBSAN_SUPPRESSIONS" >&2; exit 2; }
+  ubsan+=":suppressions=$(realpath "$NVQ_UBSAN_SUPPRESSIONS")"
+fi
 
 run_target() {
   local target=$1 dir=$build/fuzz-run/$1
@@ -76,7 +79,7 @@ for i in "${!targets[@]}"; do
   if ((findings > 0)); then
     result="FINDINGS in $dir/findings"
     failed=1
-  elif ! grep -q 'INFO: exiting: 0\|Done [0-9]* runs' "$dir/log" && ((status[i] != 0)); then
+  elif ((status[i] != 0)); then
     result="FAILED (exit ${status[i]}), see $dir/log"
     failed=1
   fi
