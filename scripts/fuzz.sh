@@ -58,7 +58,7 @@ run_target() {
 pids=()
 for target in "${targets[@]}"; do
   [ -x "$build/fuzz/${target}_fuzzer" ] || { echo "no fuzz target $target" >&2; exit 2; }
-  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
+  while (($(jobs -rp | wc -l) >= parallel)); do sleep 1; done
   echo "fuzzing $target for ${seconds} s"
   run_target "$target" &
   pids+=($!)
