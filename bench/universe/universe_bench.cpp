@@ -57,5 +57,13 @@ void BM_LoadDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMicrosecond);
 
+// What the program pays twice for each evaluation or online job to tell whether the universe
+// changed.
+void BM_UniverseFingerprint(benchmark::State& state) {
+  SectorStore& store = Store();
+  for (auto _ : state) benchmark::DoNotOptimize(UniverseFingerprint(store));
+}
+BENCHMARK(BM_UniverseFingerprint)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace nvq

@@ -5,7 +5,9 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/line_system.h"
 #include "platform/memory_info.h"
+#include "platform/output_file.h"
 #include "platform/process_runner.h"
 #include "settings/program_config.h"
 #include "universe/sector_store.h"
@@ -24,6 +26,8 @@ struct AppServices {
   std::string programDir;  // with a trailing slash
   ProgramConfig config;    // from nvq.toml in programDir
   std::string codeset;     // the locale's character set, "UTF-8" for braille map dots
+  OutputFiles& output = RealOutputFiles();    // the online session log, spool, deadends.txt
+  LineSystem& lineSystem = RealLineSystem();  // behind the lines to the game
 };
 
 }  // namespace nvq

@@ -1,8 +1,10 @@
 #include "app/database_commands.h"
 
 #include "app/ask_file_name.h"
+#include "ui/commands.h"
 #include "ui/message_box.h"
 #include "universe/database_file.h"
+#include "universe/database_lock.h"
 
 namespace nvq {
 namespace {
@@ -14,12 +16,13 @@ std::string BaseName(const std::string& path) {
 }
 }  // namespace
 
-void OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic) {
+bool OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic) {
+  if (automatic && options.AutoLoadFile.View().empty()) return false;
   const std::string name =
       automatic ? context.programDir + options.AutoLoadFile.Str()
                 : AskFileName(context.app, context.fs, context.programDir + kDatabaseWildcard,
                               "Open Database");
-  if (name.empty()) return;
+  if (name.empty()) return false;
   DatabaseResult result;
   {
     auto box = context.app.Feedback().NewStatusBox("\x03Opening database...");
@@ -28,16 +31,36 @@ void OpenDatabase(const DatabaseContext& context, const Options& options, bool a
   if (result.status == DatabaseStatus::kInvalid) {
     ui::MessageBox(context.app, BaseName(name) + " was not loaded: " + result.reason + ".",
                    ui::kMessageError | ui::kButtonOK);
+  } else if (result.status == DatabaseStatus::kCannotOpen) {
+    ui::MessageBox(context.app, BaseName(name) + ": " + result.reason,
+                   ui::kMessageError | ui::kButtonOK);
   }
+  return result.ok();
 }
 
-void SaveDatabase(const DatabaseContext& context, bool useRemembered) {
+bool SaveDatabase(const DatabaseContext& context, bool useRemembered) {
+  const bool remembered = useRemembered && !context.store.DatabaseFile.empty();
   const std::string name =
-      useRemembered && !context.store.DatabaseFile.empty()
-          ? context.store.DatabaseFile
-          : AskFileName(context.app, context.fs, context.programDir + kDatabaseWildcard,
-                        "Save Database As");
-  if (name.empty()) return;
+      remembered ? context.store.DatabaseFile
+                 : AskFileName(context.app, context.fs, context.programDir + kDatabaseWildcard,
+                               "Save Database As");
+  if (name.empty()) return false;
+  if (!remembered && name != context.store.DatabaseFile && context.fs.FileSize(name) &&
+      ui::MessageBox(context.app, BaseName(name) + " already exists. Replace it?",
+                     ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo) != ui::cmYes) {
+    return false;
+  }
+  const DatabaseLock lock = LockDatabase(context.fs, context.app.GetClock(), name);
+  if (!lock.ok()) {
+    ui::MessageBox(context.app, "Could not save " + BaseName(name) + ": it " + lock.reason + ".",
+                   ui::kMessageError | ui::kButtonOK);
+    return false;
+  }
+  if (ChangedOnDisk(context.fs, context.store, name) &&
+      ui::MessageBox(context.app, BaseName(name) + " was changed by another program. Save over it?",
+                     ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo) != ui::cmYes) {
+    return false;
+  }
   DatabaseResult result;
   {
     auto box = context.app.Feedback().NewStatusBox("\x03Saving database...");
@@ -47,6 +70,7 @@ void SaveDatabase(const DatabaseContext& context, bool useRemembered) {
     ui::MessageBox(context.app, "Could not save " + BaseName(name) + ": " + result.reason + ".",
                    ui::kMessageError | ui::kButtonOK);
   }
+  return result.ok();
 }
 
 }  // namespace nvq

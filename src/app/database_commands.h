@@ -17,12 +17,15 @@ struct DatabaseContext {
   const std::string& programDir;
 };
 
-// Opens a database: automatically the options' AutoLoadFile in the program's directory, else
-// the file chosen in the "Open Database" dialog. A file that cannot be opened changes nothing
-// and is not reported; one that is not a database is reported and changes nothing either.
-void OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic);
+// Opens a database: automatically the options' AutoLoadFile in the program's directory (none
+// when that name is empty), else the file chosen in the "Open Database" dialog. A file that
+// cannot be opened or is not a database is reported with the reason and changes nothing.
+// True when a universe was loaded.
+bool OpenDatabase(const DatabaseContext& context, const Options& options, bool automatic);
 // Saves the universe: under DatabaseFile when useRemembered and there is one, else under the
-// name chosen in the "Save Database As" dialog. A failed save is reported; the file on disk is
-// then as it was.
-void SaveDatabase(const DatabaseContext& context, bool useRemembered);
+// name chosen in the "Save Database As" dialog, which asks before replacing another existing
+// file. A failed save is reported; the file on disk is then as it was. A file that another
+// program is changing is not saved over; one that another program changed since it was opened
+// is saved over only when the user agrees. True when it was saved.
+bool SaveDatabase(const DatabaseContext& context, bool useRemembered);
 }  // namespace nvq

@@ -23,16 +23,27 @@ void ShowCaptureMessages(ui::Application& app, const std::vector<CaptureMessage>
 
 void TUniverseApp::EvaluateLog() {
   const std::string name = AskFileName(
-      *this, Files(), CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory()),
+      *this, Files(),
+      CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory(), Files()),
       kEvaluateLogTitle);
   const LogEvaluationResult result = EvaluateLogFile(name, Store(), Files(), Feedback(),
                                                      CaptureOptions{Config().capture.stripAnsi});
-  ShowCaptureMessages(*this, LogEvaluationMessages(result));
+  // One box with everything that was learned, or why nothing was.
+  std::string text;
+  for (const CaptureMessage& message : LogEvaluationMessages(result)) {
+    if (!text.empty()) text += '\n';
+    text += message.line1;
+    if (!message.line2.empty()) text += "\n" + message.line2;
+  }
+  if (text.empty()) return;
+  ui::MessageBox(*this, text,
+                 (result.opened ? ui::kMessageInformation : ui::kMessageError) | ui::kButtonOK);
 }
 
 void TUniverseApp::EvaluateCim() {
   const std::string name = AskFileName(
-      *this, Files(), CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory()),
+      *this, Files(),
+      CaptureWildcard(options_.LogDirectory.View(), Files().CurrentDirectory(), Files()),
       kEvaluateCimTitle);
   const CimEvaluationResult result = EvaluateCimCommand(name, Store(), Files(), Feedback());
   ShowCaptureMessages(*this, CimEvaluationMessages(result));

@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "app/universe_app.h"
+#include "online/cim_setting.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -13,6 +14,7 @@
 #include "platform/process_runner.h"
 #include "settings/program_config.h"
 #include "settings/program_dir.h"
+#include "settings/version.h"
 #include "ui/ncurses_terminal.h"
 #include "universe/ems_page_service.h"
 #include "universe/sector_store.h"
@@ -22,17 +24,33 @@ namespace {
 constexpr const char* kNoAdapter = "EGA/VGA only!";
 constexpr const char* kNotEnoughPages = "Not enough EMS available!";
 
-int Refuse(const std::string& line) {
+int Refuse(const std::string& line, const std::string& found) {
   std::cout << line << std::endl;
+  std::cerr << found << std::endl;
   return 0;
+}
+
+bool Has(const std::vector<std::string>& arguments, std::string_view flag) {
+  for (const std::string& argument : arguments) {
+    if (argument == flag) return true;
+  }
+  return false;
 }
 }  // namespace
 
-int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
+int RunNvq(const std::vector<std::string>& arguments) {
   Environment& env = RealEnvironment();
+  if (Has(arguments, "--help") || Has(arguments, "-h")) {
+    std::cout << HelpText(ProgramDirPath(ProgramDirInputsFromEnvironment(env)));
+    return 0;
+  }
+  if (Has(arguments, "--version")) {
+    std::cout << "nvq " << kNvqVersion << std::endl;
+    return 0;
+  }
   EmsPageService ems = EmsPageService::FromEnvironment(env);
-  if (std::optional<std::string> refusal = StartupRefusal(TerminalFactsFromProcess(env), ems)) {
-    return Refuse(*refusal);
+  if (std::optional<Refusal> refusal = StartupRefusal(TerminalFactsFromProcess(env), ems)) {
+    return Refuse(refusal->line, refusal->found);
   }
   Clock& clock = RealClock();
   std::mt19937 random(
@@ -41,11 +59,23 @@ int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
   FileSystem& fs = RealFileSystem();
   SectorStore store(ems);
   store.StartSector = StartSectorFromArguments(arguments, store.SectorCount());
-  const std::string programDir = ResolveProgramDir(ProgramDirInputsFromEnvironment(env, argv0), fs);
+  const ProgramDirInputs dirInputs = ProgramDirInputsFromEnvironment(env);
+  const std::optional<std::string> resolvedDir = ResolveProgramDir(dirInputs, fs);
+  if (!resolvedDir) {
+    std::cerr << "nvq: " << ProgramDirPath(dirInputs)
+              << " cannot be created: there is nowhere to keep databases and options" << std::endl;
+    return 1;
+  }
+  const std::string& programDir = *resolvedDir;
   store.CenterSector = store.StartSector;
   const ProgramConfigResult config = LoadProgramConfig(fs, programDir + kProgramConfigFileName);
   if (!config.ok) {
     std::cerr << "nvq: " << config.message << std::endl;
+    return 1;
+  }
+  if (std::string message;
+      !CimSequenceOf(config.config, programDir + kProgramConfigFileName, message)) {
+    std::cerr << "nvq: " << message << std::endl;
     return 1;
   }
 
@@ -53,14 +83,15 @@ int RunNvq(const std::vector<std::string>& arguments, const char* argv0) {
   bool storeReady = true;
   {
     std::unique_ptr<ui::NcursesTerminal> terminal = ui::NcursesTerminal::Open(env.Codeset());
-    if (!terminal) return Refuse(kNoAdapter);
+    if (!terminal)
+      return Refuse(kNoAdapter, "nvq: the terminal could not be started (TERM unknown?)");
     TUniverseApp app(*terminal, AppServices{store, fs, clock, RealMemoryInfo(), RealProcessRunner(),
                                             random, programDir, config.config, env.Codeset()});
     storeReady = app.StoreReady();
     if (storeReady) app.Run();
   }
   store.StoreDone();
-  if (!storeReady) return Refuse(kNotEnoughPages);
+  if (!storeReady) return Refuse(kNotEnoughPages, "nvq: the sector store's pages were refused");
   return 0;
 }
 

@@ -23,18 +23,50 @@ TerminalFacts TerminalFactsFromProcess(Environment& env) {
   return facts;
 }
 
-std::optional<std::string> StartupRefusal(const TerminalFacts& terminal,
-                                          const EmsPageService& ems) {
-  if (!terminal.stdinIsTerminal || !terminal.stdoutIsTerminal || !terminal.term ||
-      terminal.term->empty() || *terminal.term == "dumb") {
-    return "EGA/VGA only!";
+std::optional<Refusal> StartupRefusal(const TerminalFacts& terminal, const EmsPageService& ems) {
+  constexpr const char* kNoTerminal = "EGA/VGA only!";
+  if (!terminal.stdinIsTerminal || !terminal.stdoutIsTerminal) {
+    return Refusal{kNoTerminal, "nvq: standard input and output must be a terminal."};
+  }
+  if (!terminal.term) return Refusal{kNoTerminal, "nvq: TERM is not set"};
+  if (terminal.term->empty()) return Refusal{kNoTerminal, "nvq: TERM is empty"};
+  if (*terminal.term == "dumb") {
+    return Refusal{kNoTerminal, "nvq: TERM is dumb, a terminal without cursor control"};
   }
   if (terminal.columns < kNeededColumns || terminal.rows < kNeededRows) {
-    return "Works in EGA and VGA 80x25 modes only.";
+    return Refusal{"Works in EGA and VGA 80x25 modes only.",
+                   "nvq: this terminal is " + std::to_string(terminal.columns) + "x" +
+                       std::to_string(terminal.rows) + "; NVQ needs at least 80x25."};
   }
-  if (!ems.EmsPresent()) return "EMS is not installed!";
-  if (ems.EmsFreePages() < kPagesForLargestUniverse) return "Not enough EMS available!";
+  if (!ems.EmsPresent()) {
+    return Refusal{"EMS is not installed!",
+                   "nvq: NVQ_EMS_PAGES is none: no memory for the sectors"};
+  }
+  if (ems.EmsFreePages() < kPagesForLargestUniverse) {
+    return Refusal{"Not enough EMS available!", "nvq: NVQ_EMS_PAGES gives " +
+                                                    std::to_string(ems.EmsFreePages()) +
+                                                    " pages; NVQ needs at least 5."};
+  }
   return std::nullopt;
+}
+
+std::string HelpText(const std::string& programDir) {
+  return "Usage: nvq [/S<sector>] [--help] [--version]\n"
+         "\n"
+         "The full-screen NVQ: a database of the game's universe, filled from captured sessions\n"
+         "and CIM reports, with its lists, routes, tunnels, trade pairs and regional map.\n"
+         "\n"
+         "  /S<sector>  start sector (1..5000, default 1)\n"
+         "  --help      print this text and exit\n"
+         "  --version   print the version and exit\n"
+         "\n"
+         "Needs a terminal of at least 80x25. F10 or Alt and a menu's hot letter open the menus,\n"
+         "F1 shows the keys of where you are, Alt+X ends the program.\n"
+         "\n"
+         "Databases and options live in " +
+         programDir +
+         "\n"
+         "(NVQ_HOME if set, else $XDG_DATA_HOME/nvq/, by default ~/.local/share/nvq/).\n";
 }
 
 std::uint16_t StartSectorFromArguments(const std::vector<std::string>& arguments,

@@ -9,6 +9,9 @@
 #include "settings/modem_dialog.h"
 #include "settings/options_commands.h"
 #include "settings/setup_dialog.h"
+#include "ui/message_box.h"
+#include "universe/database_file.h"
+#include "universe/text_helpers.h"
 
 namespace nvq {
 namespace {
@@ -19,7 +22,30 @@ using ui::FunctionKey;
 using ui::SeparatorItem;
 using ui::SubmenuItem;
 
-using Handler = void (TUniverseApp::*)();
+using Handler = TUniverseApp::Handler;
+
+constexpr const char* kDesktopHelp =
+    "Keys of NVQ\n"
+    "\n"
+    "F10, Alt+letter  open the menus      F1  help for where you are\n"
+    "F2  save the database                F3  open a database\n"
+    "F5  regional map                     F6  set the start and centre sector\n"
+    "F7  next port                        F8  paired ports\n"
+    "Alt+G  general info                  Alt+D  display a sector\n"
+    "Alt+1..9  bring window 1..9 to the front (its number is in its frame)\n"
+    "Alt+F3  close the front window       Ctrl+F5  move it, Enter ends\n"
+    "Alt+X  exit\n"
+    "\n"
+    "The right end of the menu bar shows the database's file name, with *\n"
+    "while there are changes that are not saved; Exit, New and Open ask first.\n";
+
+constexpr const char* kMenuHelp =
+    "The menus\n"
+    "\n"
+    "Left, Right  the neighbouring menu\n"
+    "Up, Down  the next item; Enter or the item's hot letter  choose it\n"
+    "Esc  close the menu\n"
+    "The key on the right of an item works without opening the menu.\n";
 
 }  // namespace
 
@@ -28,11 +54,48 @@ TUniverseApp::TUniverseApp(ui::Terminal& terminal, AppServices services)
   const ui::Rect screen = Extent();
   SetMenuBar(InitMenuBar({screen.x1, screen.y1, screen.x2, screen.y1 + 1}));
   SetStatusLine(InitStatusLine({screen.x1, screen.y2 - 1, screen.x2, screen.y2}));
+  help = kDesktopHelp;
+  GetMenuBar()->help = kMenuHelp;
   if (!services_.store.StoreInit()) return;
   LoadOptions(*this, services_.fs, services_.programDir, options_, modem_);
-  if (options_.OptionFlags & kOptDatabaseAutoLoad) {
-    OpenDatabase({*this, services_.fs, services_.store, services_.programDir}, options_, true);
-  }
+  if (options_.OptionFlags & kOptDatabaseAutoLoad) OpenDatabase(Databases(), options_, true);
+  SetUnsavedChanges(false);
+}
+
+DatabaseContext TUniverseApp::Databases() {
+  return {*this, services_.fs, services_.store, services_.programDir};
+}
+
+std::string TUniverseApp::DatabaseName() const {
+  const std::string& file = services_.store.DatabaseFile;
+  return file.empty() ? std::string("untitled") : BaseName(file);
+}
+
+std::string TUniverseApp::DatabaseTitle() const {
+  return DatabaseName() + (unsavedChanges_ ? "*" : "");
+}
+
+void TUniverseApp::SetUnsavedChanges(bool changed) {
+  unsavedChanges_ = changed;
+  if (ui::MenuBar* bar = GetMenuBar()) bar->SetNote(DatabaseTitle());
+}
+
+bool TUniverseApp::ConfirmDiscardChanges() {
+  if (!unsavedChanges_) return true;
+  const ui::Command answer =
+      ui::MessageBox(*this, "Save changes to " + DatabaseName() + "?",
+                     ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo | ui::kButtonCancel);
+  if (answer == ui::cmNo) return true;
+  if (answer != ui::cmYes) return false;
+  const bool saved = SaveDatabase(Databases(), true);
+  if (saved) SetUnsavedChanges(false);
+  return saved;
+}
+
+void TUniverseApp::RunChanging(Handler handler) {
+  const std::size_t before = UniverseFingerprint(services_.store);
+  (this->*handler)();
+  if (UniverseFingerprint(services_.store) != before) SetUnsavedChanges(true);
 }
 
 TUniverseApp::~TUniverseApp() = default;
@@ -83,6 +146,10 @@ std::unique_ptr<ui::StatusLine> TUniverseApp::InitStatusLine(ui::Rect bounds) {
 }
 
 void TUniverseApp::HandleEvent(ui::Event& event) {
+  if (event.IsCommand(ui::cmQuit) && ModalView() == this && !ConfirmDiscardChanges()) {
+    event.Clear();
+    return;
+  }
   ui::Application::HandleEvent(event);
   if (event.kind == ui::EventKind::kCommand && Dispatch(event.command)) event.Clear();
 }
@@ -95,6 +162,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
   struct Route {
     ui::Command command;
     Handler handler;
+    bool mayChange = false;  // an evaluation or an online job
   };
   static constexpr Route kRoutes[] = {
       {cmAbout, &TUniverseApp::About},
@@ -103,8 +171,8 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmNewDatabase, &TUniverseApp::NewDatabaseCommand},
       {cmSaveDatabase, &TUniverseApp::SaveDatabaseCommand},
       {cmSaveDatabaseAs, &TUniverseApp::SaveDatabaseAsCommand},
-      {cmEvaluateLog, &TUniverseApp::EvaluateLog},
-      {cmEvaluateCim, &TUniverseApp::EvaluateCim},
+      {cmEvaluateLog, &TUniverseApp::EvaluateLog, true},
+      {cmEvaluateCim, &TUniverseApp::EvaluateCim, true},
       {cmGeneralInfo, &TUniverseApp::GeneralInfo},
       {cmDumpSectors, &TUniverseApp::DumpSectors},
       {cmDumpPorts, &TUniverseApp::DumpPorts},
@@ -115,10 +183,10 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmMap, &TUniverseApp::Map},
       {cmPairedPorts, &TUniverseApp::PairedPorts},
       {cmNextPort, &TUniverseApp::NextPort},
-      {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear},
-      {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered},
-      {cmDeadEnd, &TUniverseApp::DeadEnd},
-      {cmUpdateViaCim, &TUniverseApp::UpdateViaCim},
+      {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear, true},
+      {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered, true},
+      {cmDeadEnd, &TUniverseApp::DeadEnd, true},
+      {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true},
       {cmSetup, &TUniverseApp::Setup},
       {cmModem, &TUniverseApp::Modem},
       {cmSaveOptions, &TUniverseApp::SaveOptionsCommand},
@@ -126,7 +194,11 @@ bool TUniverseApp::Dispatch(ui::Command command) {
   };
   for (const Route& route : kRoutes) {
     if (route.command == command) {
-      (this->*route.handler)();
+      if (route.mayChange) {
+        RunChanging(route.handler);
+      } else {
+        (this->*route.handler)();
+      }
       return true;
     }
   }
@@ -134,7 +206,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
 }
 
 void TUniverseApp::About() {
-  std::unique_ptr<ui::Dialog> about = NewAboutBox();
+  std::unique_ptr<ui::Dialog> about = NewAboutBox(services_.programDir);
   ExecView(*about);
 }
 
@@ -143,23 +215,30 @@ void TUniverseApp::Heap() {
 }
 
 void TUniverseApp::OpenDatabaseCommand() {
-  OpenDatabase({*this, services_.fs, services_.store, services_.programDir}, options_, false);
+  if (!ConfirmDiscardChanges()) return;
+  if (OpenDatabase(Databases(), options_, false)) SetUnsavedChanges(false);
 }
 
 void TUniverseApp::NewDatabaseCommand() {
-  RunNewDatabaseDialog(*this, services_.store);
+  if (!ConfirmDiscardChanges()) return;
+  if (RunNewDatabaseDialog(*this, services_.store)) SetUnsavedChanges(true);
 }
 
 void TUniverseApp::SaveDatabaseCommand() {
-  SaveDatabase({*this, services_.fs, services_.store, services_.programDir}, true);
+  if (SaveDatabase(Databases(), true)) SetUnsavedChanges(false);
 }
 
 void TUniverseApp::SaveDatabaseAsCommand() {
-  SaveDatabase({*this, services_.fs, services_.store, services_.programDir}, false);
+  if (SaveDatabase(Databases(), false)) SetUnsavedChanges(false);
 }
 
 void TUniverseApp::SetSectors() {
-  RunChangeSectorsDialog(*this, services_.store);
+  const std::uint16_t start = services_.store.StartSector;
+  const std::uint16_t center = services_.store.CenterSector;
+  if (RunChangeSectorsDialog(*this, services_.store) &&
+      (services_.store.StartSector != start || services_.store.CenterSector != center)) {
+    SetUnsavedChanges(true);
+  }
 }
 
 void TUniverseApp::Setup() {

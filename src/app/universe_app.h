@@ -5,7 +5,10 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/database_commands.h"
 #include "navigation/tunnel_table.h"
+#include "online/com_driver.h"
+#include "online/online_session.h"
 #include "settings/options.h"
 #include "ui/application.h"
 #include "ui/menu_bar.h"
@@ -18,6 +21,8 @@ namespace nvq {
 // its feature, one member function per command.
 class TUniverseApp : public ui::Application {
  public:
+  using Handler = void (TUniverseApp::*)();
+
   TUniverseApp(ui::Terminal& terminal, AppServices services);
   ~TUniverseApp() override;
 
@@ -39,6 +44,15 @@ class TUniverseApp : public ui::Application {
   Options& GetOptions() { return options_; }
   const ProgramConfig& Config() const { return services_.config; }
   ModemOptions& GetModemOptions() { return modem_; }
+
+  // Whether the universe in memory changed since it was loaded or saved.
+  bool UnsavedChanges() const { return unsavedChanges_; }
+  // The database's file name for the user ("untitled" before it has one), marked with "*"
+  // while it has unsaved changes; the menu bar shows it on its right.
+  std::string DatabaseTitle() const;
+  // With unsaved changes asks "Save changes to FILE?"; Yes saves first (asking for a name when
+  // there is none). True when the caller may go on: nothing to save, No, or a save that worked.
+  bool ConfirmDiscardChanges();
 
  private:
   // The commands.
@@ -70,12 +84,23 @@ class TUniverseApp : public ui::Application {
   void LoadOptionsCommand();
   // Runs the online session window with one of the kOnline... jobs.
   void RunOnline(int onlineMode);
+  // Runs a command that may change the universe and notes whether it did.
+  void RunChanging(Handler handler);
+  void SetUnsavedChanges(bool changed);
+  // The database's file name without its directory; "untitled" before it has one.
+  std::string DatabaseName() const;
+  DatabaseContext Databases();
 
   AppServices services_;
   Options options_;
   ModemOptions modem_;
   // The known tunnels of the last search; the tunnel windows show it.
   TunnelTable tunnels_;
+  bool unsavedChanges_ = false;
+  // The line to the game, made on the first online job and closed at exit at the latest.
+  std::unique_ptr<LineOpener> lineOpener_;
+  std::unique_ptr<ComDriver> comDriver_;
+  OnlineProgramState online_;
 };
 
 }  // namespace nvq

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "capture/simd.h"
+
+#if NVQ_USE_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -16,7 +18,7 @@ namespace nvq {
 // sixteen (or eight) at a time.
 template <typename... Bytes>
 inline const char* FindAnyByte(const char* from, const char* end, Bytes... bytes) {
-#if defined(__SSE2__)
+#if NVQ_USE_SSE2
   const std::ptrdiff_t size = end - from;
   auto matches = [&](const char* at) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -56,7 +58,7 @@ inline const char* FindAnyByte(const char* from, const char* end, Bytes... bytes
 inline constexpr std::ptrdiff_t kMarkBlock = 16;
 template <typename... Bytes>
 inline unsigned Marks16(const char* at, Bytes... bytes) {
-#if defined(__SSE2__)
+#if NVQ_USE_SSE2
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   __m128i any = _mm_setzero_si128();
   ((any = _mm_or_si128(any, _mm_cmpeq_epi8(block, _mm_set1_epi8(bytes)))), ...);
@@ -86,7 +88,7 @@ inline std::uint64_t Marks64(const char* at, Bytes... bytes) {
 template <typename... Stops>
 inline const char* PassGroupsWithout(const char* from, const char* end, std::uint64_t& lineEnds,
                                      const char*& lastLineEnd, Stops... stops) {
-#if defined(__SSE2__)
+#if NVQ_USE_SSE2
   constexpr std::ptrdiff_t kGroup = 64;
   // Each byte counter gains at most 4 a group, so it is summed up before it could wrap.
   constexpr int kGroupsPerSum = 63;
@@ -142,7 +144,7 @@ inline const char* PassGroupsWithout(const char* from, const char* end, std::uin
 // beyond them: a short copy without a call.
 inline constexpr std::size_t kCopyBlock = 16;
 inline void CopyInBlocks(char* to, const char* from, std::size_t size) {
-#if defined(__SSE2__)
+#if NVQ_USE_SSE2
   for (std::size_t i = 0; i < size; i += kCopyBlock) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));

@@ -30,7 +30,10 @@ class CaptureLineReader {
     return EofAfterBuffer();
   }
   // Reads the next line; an empty line once the end has been reached. A line that a read error
-  // broke off is given as an empty line. The text stays valid until the next ReadLine or Rewind.
+  // broke off is given as an empty line. The text stays valid until the next call of ReadLine,
+  // Eof, TakeLines, SkipLines, SkipLinesWithout or Rewind. Eof() may refill the buffer and moves
+  // the current line when it does, so a caller that asks for the end takes the text again from
+  // Line().
   std::string_view ReadLine() {
     if (!stripAnsi_ && begin_ < end_ && !readError_) {
       // The usual case: the whole line lies in the buffer and ends with LF or CR LF.
@@ -70,8 +73,9 @@ class CaptureLineReader {
   // returns how many there were. Line() is empty afterwards.
   std::uint64_t SkipLines(std::uint64_t count);
   // Passes over whole lines that hold neither a nor b, quicker than reading them, and stops
-  // before a line that may hold one of them, before the last line of the file, or at the end;
-  // returns how many lines it passed over. Line() is empty afterwards.
+  // before a line that may hold one of them, before a line that goes on beyond the buffer (a
+  // last line without its LF among them), or at the end; a last line that ends in LF is passed
+  // over like any other. Returns how many lines it passed over. Line() is empty afterwards.
   std::uint64_t SkipLinesWithout(char a, char b);
   bool ReadError() const { return readError_; }
   // Back to the first line; false, and ReadError(), when the source cannot go back.

@@ -53,10 +53,11 @@ bool CourseNumbers(std::string_view text, long sectorCount,
 void AddCourseStep(SectorStore& store, long a, std::uint16_t b) {
   store.GetSector(a);
   if (store.CurSector.Explored != 0) return;
-  for (std::uint16_t& slot : store.CurSector.Warps) {
+  for (std::size_t i = 0; i < kWarpSlots; ++i) {
+    const std::uint16_t slot = store.CurSector.Warps[i];
     if (slot == b) return;
     if (slot == 0) {
-      slot = b;
+      store.CurSector.Warps[i] = b;
       store.PutSector(a);
       return;
     }

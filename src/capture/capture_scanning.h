@@ -20,6 +20,9 @@ bool IsCaptureLine(std::string_view line);
 // unless a is explored, already leads to b or has no free slot. Nothing is stored when the text
 // holds a character other than blank, "(", ")", digits and ">", overflowed its cells, names a
 // number outside 1..SectorCount (an empty number included) or more than kMaxCourseSteps numbers.
+// A ">" completes the number before it, so a text ending in ">" ends with that number ("1 > 2 >"
+// is stored as "1 > 2"), while a last blank or parenthesis completes the digits after the last
+// ">", an empty number when there are none ("1 > 2 > " stores nothing).
 void EvaluateCoursePath(const CourseText& text, SectorStore& store);
 
 // The fixed-column lines of a CIM report: "SSSS WWWW WWWW ..." with up to six warps, and

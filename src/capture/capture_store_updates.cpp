@@ -26,15 +26,4 @@ void MarkPortSector(SectorStore& store, long n) {
   store.PutSector(n);
 }
 
-const std::array<std::uint8_t, 8> detail::kClassesByTrades = [] {
-  std::array<std::uint8_t, 8> classes;
-  classes.fill(kBlankPortClass);
-  for (int c = 1; c <= 8; ++c) {
-    const std::string letters = PortClassText(c);
-    classes[(letters[0] == 'B' ? 4 : 0) + (letters[1] == 'B' ? 2 : 0) +
-            (letters[2] == 'B' ? 1 : 0)] = static_cast<std::uint8_t>(c);
-  }
-  return classes;
-}();
-
 }  // namespace nvq

@@ -34,16 +34,4 @@ class PortFinder {
 // Sector n has a port with trade figures and has been seen first-hand.
 void MarkPortSector(SectorStore& store, long n);
 
-namespace detail {
-// The class of each pattern of products bought: Fuel Ore 4, Organics 2, Equipment 1.
-extern const std::array<std::uint8_t, 8> kClassesByTrades;
-}  // namespace detail
-
-// The class that SetClassFromTrades gives a port with these amounts: a "B" in the class text
-// for each product bought (a negative amount), else an "S".
-inline std::uint8_t ClassFromTrades(const std::int16_t (&amount)[3]) {
-  return detail::kClassesByTrades[(amount[0] < 0 ? 4 : 0) + (amount[1] < 0 ? 2 : 0) +
-                                  (amount[2] < 0 ? 1 : 0)];
-}
-
 }  // namespace nvq

@@ -2,8 +2,11 @@
 
 namespace nvq {
 
-std::string CaptureWildcard(std::string_view logDirectory, std::string_view currentDirectory) {
-  std::string wildcard = std::string(logDirectory) + "*.log";
+std::string CaptureWildcard(std::string_view logDirectory, std::string_view currentDirectory,
+                            FileSystem& fs) {
+  std::string directory(logDirectory);
+  if (!directory.empty() && directory.back() != '/' && fs.IsDirectory(directory)) directory += '/';
+  std::string wildcard = directory + "*.log";
   if (wildcard != "*.log") return wildcard;
   std::string expanded(currentDirectory);
   if (!expanded.empty() && expanded.back() != '/') expanded += '/';

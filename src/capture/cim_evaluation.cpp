@@ -40,6 +40,14 @@ class CimEvaluation {
     return reader_.Line();
   }
   bool AtEnd() { return reader_.Eof(); }
+  // The next line of a list into line; false at an empty line and at the last line of the file.
+  // The end is asked before the text is taken: asking may refill the reader's buffer, which
+  // moves the current line.
+  bool NextListLine(std::string_view& line) {
+    if (Next().empty() || AtEnd()) return false;
+    line = reader_.Line();
+    return true;
+  }
 
   void RunPasses(CimEvaluationResult& result);
   void FindLastPrompt();
@@ -124,8 +132,8 @@ void CimEvaluation::EvaluateSectorList(CimEvaluationResult& result) {
     const Batch batch = EvaluateBufferedLines<CimSectorNumbers>(readUsual, storeUsual);
     if (batch == Batch::kListEnded) return;
     if (batch == Batch::kBufferRead) continue;
-    const std::string_view line = Next();
-    if (line.empty() || AtEnd()) return;
+    std::string_view line;
+    if (!NextListLine(line)) return;
     EvaluateSectorLine(line, result);
   }
 }
@@ -170,8 +178,8 @@ void CimEvaluation::EvaluatePortList(CimEvaluationResult& result) {
     const Batch batch = EvaluateBufferedLines<PortRecord>(readUsual, storeUsual);
     if (batch == Batch::kListEnded) return;
     if (batch == Batch::kBufferRead) continue;
-    const std::string_view line = Next();
-    if (line.empty() || AtEnd()) return;
+    std::string_view line;
+    if (!NextListLine(line)) return;
     EvaluatePortLine(line, result, ports);
   }
 }
@@ -226,7 +234,7 @@ void CimEvaluation::EvaluatePortLine(std::string_view line, CimEvaluationResult&
       record.Amount[c] = static_cast<std::int16_t>(fields.amount[c]);
       record.Percent[c] = static_cast<std::uint8_t>(fields.percent[c]);
     }
-    record.Class = ClassFromTrades(record.Amount);
+    record.Class = ClassFromTrades(record);
     StorePortLine(record, ports);
   } else {
     ++result.invalidPortLines;
@@ -274,9 +282,13 @@ CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgre
                                     SectorStore& store, FileSystem& fs,
                                     OperationFeedback& feedback) {
   CimEvaluationResult result;
+  result.fileName = fileName;
   if (fileName.empty()) return result;
   const std::unique_ptr<ByteSource> source = fs.OpenForReading(fileName);
-  if (!source) return result;
+  if (!source) {
+    result.openError = fs.WhyCannotOpen(fileName);
+    return result;
+  }
   result.opened = true;
   const std::uint64_t size = fs.FileSize(fileName).value_or(0);
   std::unique_ptr<ProgressBox> box;
@@ -293,7 +305,12 @@ CimEvaluationResult EvaluateCimCommand(const std::string& fileName, SectorStore&
 
 std::vector<CaptureMessage> CimEvaluationMessages(const CimEvaluationResult& result) {
   std::vector<CaptureMessage> messages;
-  if (!result.opened) return messages;
+  if (!result.opened) {
+    if (!result.fileName.empty()) {
+      messages.push_back({BaseName(result.fileName) + ": " + result.openError, ""});
+    }
+    return messages;
+  }
   if (result.readError) {
     messages.push_back(ReadErrorMessage());
   } else if (!result.reportFound) {

@@ -22,6 +22,8 @@ struct CimEvaluationResult {
   std::uint32_t invalidSectorLines = 0;
   std::uint32_t invalidPortLines = 0;
   bool readError = false;  // reading stopped part-way; what came before is stored
+  std::string fileName;
+  std::string openError;  // when not opened: why, in the system's words
 };
 
 // Reads the report after the last computer prompt of the file: its sector list (warps) and, after
@@ -35,7 +37,8 @@ CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgre
 CimEvaluationResult EvaluateCimCommand(const std::string& fileName, SectorStore& store,
                                        FileSystem& fs, OperationFeedback& feedback);
 
-// The message dialogs to show afterwards, in order: "No CIM report to be found in file!" (or a
+// The message dialogs to show afterwards, in order: why the file could not be opened, or
+// "No CIM report to be found in file!" (or a
 // read error), then the counts of invalid lines when there are any.
 std::vector<CaptureMessage> CimEvaluationMessages(const CimEvaluationResult& result);
 

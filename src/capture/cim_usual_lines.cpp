@@ -6,17 +6,17 @@
 
 #include "capture/capture_line_reader.h"
 #include "capture/capture_store_updates.h"
+#include "capture/simd.h"
 
-#if defined(__SSE2__)
+#if NVQ_USE_SSE2
 #include <emmintrin.h>
 #endif
 
 namespace nvq {
 
-#if defined(__SSE2__)
-
 namespace {
 
+// The usual layout, for both ways of reading it.
 constexpr std::size_t kColumnsRead = kCimColumnsRead;
 static_assert(kColumnsRead <= CaptureLineReader::kReadableBeyondUnread);
 
@@ -73,6 +73,28 @@ constexpr PortColumns kPort = [] {
   return port;
 }();
 
+// The line of size columns that the text begins with, if a LF or CR LF in the text follows it;
+// lineEnd 0 otherwise.
+inline UsualCimLine LineOf(std::string_view text, std::size_t size) {
+  UsualCimLine line;
+  if (size >= text.size()) return line;
+  if (text[size] == '\n') {
+    line.lineEnd = 1;
+  } else if (text[size] == '\r' && size + 1 < text.size() && text[size + 1] == '\n') {
+    line.lineEnd = 2;
+  } else {
+    return line;
+  }
+  line.size = static_cast<std::uint32_t>(size);
+  return line;
+}
+
+}  // namespace
+
+#if NVQ_USE_SSE2
+
+namespace {
+
 // What the kColumnsRead bytes from the start of a line hold.
 struct ColumnKinds {
   ColumnSet digit = 0;
@@ -113,22 +135,6 @@ inline ColumnKinds MarkColumns(const char* line) {
   };
   return {join(a.digit, b.digit, c.digit), join(a.blank, b.blank, c.blank),
           join(a.minus, b.minus, c.minus), join(a.percent, b.percent, c.percent)};
-}
-
-// The line of size columns that the text begins with, if a LF or CR LF in the text follows it;
-// lineEnd 0 otherwise.
-inline UsualCimLine LineOf(std::string_view text, std::size_t size) {
-  UsualCimLine line;
-  if (size >= text.size()) return line;
-  if (text[size] == '\n') {
-    line.lineEnd = 1;
-  } else if (text[size] == '\r' && size + 1 < text.size() && text[size + 1] == '\n') {
-    line.lineEnd = 2;
-  } else {
-    return line;
-  }
-  line.size = static_cast<std::uint32_t>(size);
-  return line;
 }
 
 // A blank right after a digit within a field.
@@ -249,8 +255,7 @@ UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& stor
   // The record, as eight bytes and four: Sector, Class, Amount[3] from byte 3, Percent[3] from
   // byte 9. The class is that of the products bought, as SetClassFromTrades finds it.
   const unsigned bought = lanes(_mm_cmplt_epi32(amounts, _mm_setzero_si128()));
-  const unsigned portClass =
-      detail::kClassesByTrades[(bought & 1) << 2 | (bought & 2) | (bought >> 2)];
+  const unsigned portClass = kPortClassesByTrades[(bought & 1) << 2 | (bought & 2) | (bought >> 2)];
   const __m128i amountBytes = _mm_setr_epi8(0, 0, 0, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0);
   const __m128i percentBytes = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0);
   const __m128i amounts16 = _mm_packs_epi32(amounts, amounts);
@@ -270,13 +275,75 @@ UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& stor
 
 #else
 
-UsualCimLine ReadUsualCimSectorLine(std::string_view, const SectorStore&, CimSectorNumbers&,
-                                    bool&) {
-  return {};
+// Without SSE2 the layout is checked column by column and the fields are read one by one.
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-UsualCimLine ReadUsualCimPortLine(std::string_view, const SectorStore&, PortRecord&, bool&) {
-  return {};
+// The characters of the columns are those the layout allows: digits and blanks in the digit
+// columns, right-aligned behind the field's first column, and other columns as allowed.
+template <typename Other>
+bool InLayout(std::string_view line, ColumnSet digits, ColumnSet firsts, Other other) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const ColumnSet column = ColumnSet{1} << i;
+    const char c = line[i];
+    if ((digits & column) == 0) {
+      if (!other(column, c)) return false;
+    } else if (!IsDigit(c) && c != ' ') {
+      return false;
+    } else if (c == ' ' && (firsts & column) == 0 && IsDigit(line[i - 1])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& store,
+                                    CimSectorNumbers& numbers, bool& valid) {
+  std::size_t length = 0;
+  const std::size_t columns = std::min(text.size(), kColumnsRead);
+  while (length < columns && (IsDigit(text[length]) || text[length] == ' ')) ++length;
+  if (((kSectorLengths >> length) & 1) == 0) return {};
+  const UsualCimLine line = LineOf(text, length);
+  const std::string_view columnsOfLine = text.substr(0, length);
+  auto blankOnly = [](ColumnSet, char c) { return c == ' '; };
+  if (line.lineEnd == 0 || !InLayout(columnsOfLine, kSectorDigits, kSectorFirsts, blankOnly)) {
+    return {};
+  }
+  CimSectorFields fields;
+  valid = ReadCimSectorLine(columnsOfLine, store, fields);
+  numbers.sector = static_cast<std::uint16_t>(fields.sector);
+  for (std::size_t i = 0; i < kWarpSlots; ++i) {
+    numbers.warps[i] = static_cast<std::uint16_t>(fields.warps[i]);
+  }
+  return line;
+}
+
+UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& store,
+                                  PortRecord& record, bool& valid) {
+  const UsualCimLine line = LineOf(text, kPortLineEnd);
+  if (line.lineEnd == 0) return {};
+  const std::string_view columnsOfLine = text.substr(0, kPortLineEnd);
+  auto other = [](ColumnSet column, char c) {
+    if ((kPort.signs & column) != 0) return c == ' ' || c == '-';
+    if ((kPort.percentSigns & column) != 0) return c == '%';
+    return c == ' ';
+  };
+  if (!InLayout(columnsOfLine, kPort.digits, kPort.firsts, other)) return {};
+  CimPortFields fields;
+  valid = ReadCimPortLine(columnsOfLine, store, fields);
+  record = PortRecord{};
+  record.Sector = static_cast<std::uint16_t>(fields.sector);
+  for (std::size_t c = 0; c < 3; ++c) {
+    record.Amount[c] = static_cast<std::int16_t>(fields.amount[c]);
+    record.Percent[c] = static_cast<std::uint8_t>(fields.percent[c]);
+  }
+  record.Class = ClassFromTrades(record);
+  return line;
 }
 
 #endif

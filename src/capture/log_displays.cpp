@@ -45,7 +45,9 @@ void EvaluatePortLine(std::string_view line, SectorStore& store, long n) {
 }
 
 // "Warps to Sector(s) :  2 - (3) - 45": the numbers go to slots 1, 2, 3, ... A number
-// ends at a blank, and the two characters after that blank are the separator.
+// ends at a blank, and the two characters after that blank are the separator. A number that
+// names no sector ("", "x", 0, beyond SectorCount) takes no slot, so that the usable ones stay
+// together at the front where every reader of the warps expects them.
 void EvaluateWarpList(std::string_view line, SectorStore& store, long n) {
   std::string_view text = Tail(line, kWarpListPrefix);
   if (text.starts_with(' ')) text.remove_prefix(1);
@@ -61,8 +63,8 @@ void EvaluateWarpList(std::string_view line, SectorStore& store, long n) {
     const int warp = FieldToInt(number);
     if (slot < kWarpSlots && store.ValidSector(warp)) {
       store.CurSector.Warps[slot] = static_cast<std::uint16_t>(warp);
+      ++slot;
     }
-    ++slot;
     i += 2;
     numberStart = i + 1;
   }
@@ -83,7 +85,7 @@ std::string_view PromptSectorText(std::string_view line) {
   return line.substr(first, last - first);
 }
 
-void EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
+SectorDisplayEnd EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
   // "Sector  : 12 in Area name.": the number runs from column 11 to the next blank, the area
   // begins after " in ".
   const std::string_view line = reader.Line();
@@ -99,18 +101,21 @@ void EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store) {
   for (int read = 0;
        read < kDisplayLookahead && !reader.Line().starts_with(kWarpsMark) && !reader.Line().empty();
        ++read) {
-    if (reader.ReadLine().starts_with(kPortsMark)) EvaluatePortLine(reader.Line(), store, n);
+    const std::string_view next = reader.ReadLine();
+    if (next.starts_with(kSectorMark)) return {n, true};
+    if (next.starts_with(kPortsMark)) EvaluatePortLine(next, store, n);
   }
   if (reader.Line().starts_with(kWarpsMark)) EvaluateWarpList(reader.Line(), store, n);
+  return {n, false};
 }
 
-void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
+bool EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
   const long n = FieldToInt(PromptSectorText(reader.Line()));
   for (int i = 0; i < kLinesToTradeChoice && !reader.Eof(); ++i) reader.ReadLine();
-  if (reader.Line() != kTradeChoice) return;
+  if (reader.Line() != kTradeChoice) return false;
   bool rule = false;
   for (int i = 0; i < kDisplayLookahead && !rule; ++i) rule = reader.ReadLine() == kCommerceRule;
-  if (!rule) return;
+  if (!rule) return false;
 
   const bool valid = store.ValidSector(n);
   if (valid) MarkPortSector(store, n);
@@ -129,9 +134,10 @@ void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store) {
     store.CurPort.Amount[j] = static_cast<std::int16_t>(amount);
     store.CurPort.Percent[j] = static_cast<std::uint8_t>(FieldToInt(Columns(row, 30, 32)));
   }
-  if (k == 0) return;
+  if (k == 0) return true;
   store.PutPort(k);
   store.SetClassFromTrades(k);
+  return true;
 }
 
 void EvaluateCourse(CaptureLineReader& reader, SectorStore& store, CourseText& course) {

@@ -20,10 +20,16 @@ bool IsTradePrompt(std::string_view line);
 std::string_view PromptSectorText(std::string_view line);
 
 // "Sector  :" with its "Ports   :" and "Warps to " lines; leaves the line that ended it.
-void EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store);
+struct SectorDisplayEnd {
+  long sector;  // the number the display names, stored or not
+  // The line that ended it begins another sector display, which the caller then handles as a
+  // line of its own: a display cut off before its warp list must not take the next one's lines.
+  bool nextDisplay;
+};
+SectorDisplayEnd EvaluateSectorDisplay(CaptureLineReader& reader, SectorStore& store);
 // The prompt, six lines up to "Enter your choice [T] ? T", the commerce table's rule and its
-// three rows; leaves the last line read.
-void EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store);
+// three rows; leaves the last line read. True when the prompt led to a report.
+bool EvaluateTradeReport(CaptureLineReader& reader, SectorStore& store);
 // "The shortest path" and the course lines after it; the line that ended the course is dropped.
 void EvaluateCourse(CaptureLineReader& reader, SectorStore& store, CourseText& course);
 

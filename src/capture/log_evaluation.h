@@ -22,6 +22,16 @@ struct CaptureOptions {
 struct LogEvaluationResult {
   bool opened = false;     // false: no name, or the file cannot be opened; nothing changed
   bool readError = false;  // reading stopped part-way; what came before is stored
+  std::string fileName;
+  std::string openError;  // when not opened: why, in the system's words
+  // What was learned.
+  long sectorDisplays = 0;
+  long portReports = 0;
+  long courses = 0;
+  long lines = 0;
+  long controlLines = 0;   // skipped: they hold terminal control codes or other control bytes
+  long displaysAbove = 0;  // sector displays of numbers above sectorCount
+  long sectorCount = 0;    // of the universe evaluated into
 };
 
 // Reads a captured game session and stores what its sector displays, port trade reports and
@@ -30,7 +40,14 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
                                     OperationFeedback& feedback,
                                     const CaptureOptions& options = {});
 
-// What to tell the user afterwards: nothing, unless reading failed.
+// Said after an evaluation in which most lines held control codes.
+inline constexpr const char* kColourCodesAdvice =
+    "The capture holds terminal colour codes: switch on strip_ansi in nvq.toml ([capture])";
+
+// "Learned: 12 sector displays, 3 port reports, 2 courses; 0 lines skipped".
+std::string LogSummaryLine(const LogEvaluationResult& result);
+// What to tell the user afterwards: why the file could not be read, or what was learned and, when
+// it matters, why much of it may have been missed.
 std::vector<CaptureMessage> LogEvaluationMessages(const LogEvaluationResult& result);
 
 }  // namespace nvq

@@ -17,6 +17,9 @@ struct EvaluateArgs {
   int sectors = 5000;
   int ports = 2000;
   bool stripAnsi = false;
+  // Whether --sectors or --ports was given: an existing database must then be of that size.
+  CLI::Option* sectorsOption = nullptr;
+  CLI::Option* portsOption = nullptr;
 };
 
 CLI::App* AddEvaluateCommand(CLI::App& app, const std::string& name, const std::string& what,
@@ -25,10 +28,10 @@ CLI::App* AddEvaluateCommand(CLI::App& app, const std::string& name, const std::
   command->add_option("DB", args.database, "database file; created empty when it does not exist")
       ->required();
   command->add_option("FILE", args.files, what + ", evaluated in order")->required();
-  command->add_option("--sectors", args.sectors, "sectors of a new database")
-      ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
-  command->add_option("--ports", args.ports, "port capacity of a new database")
-      ->check(CLI::IsMember({1000, 2000}));
+  args.sectorsOption = command->add_option("--sectors", args.sectors, "sectors of a new database")
+                           ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
+  args.portsOption = command->add_option("--ports", args.ports, "port capacity of a new database")
+                         ->check(CLI::IsMember({1000, 2000}));
   return command;
 }
 
@@ -40,13 +43,25 @@ std::unique_ptr<SectorStore> OpenOrCreate(CliContext& context, const EvaluateArg
     return store;
   }
   if (!context.Load(args.database, *store)) return nullptr;
+  // A size asked for that the database does not have would otherwise be ignored in silence.
+  if (args.sectorsOption->count() > 0 && args.sectors != store->SectorCount()) {
+    context.Fail("--sectors " + std::to_string(args.sectors),
+                 args.database + " has " + std::to_string(store->SectorCount()) + " sectors");
+    return nullptr;
+  }
+  if (args.portsOption->count() > 0 && args.ports != store->MaxPorts()) {
+    context.Fail("--ports " + std::to_string(args.ports),
+                 args.database + " has room for " + std::to_string(store->MaxPorts()) + " ports");
+    return nullptr;
+  }
   return store;
 }
 
 // False, after reporting it, when the file could not be evaluated completely.
-bool Evaluated(CliContext& context, const std::string& file, bool opened, bool readError) {
+bool Evaluated(CliContext& context, const std::string& file, bool opened,
+               const std::string& openError, bool readError) {
   if (!opened) {
-    context.Fail(file, "cannot be opened");
+    context.Fail(file, openError);
   } else if (readError) {
     context.Fail(file, "read error");
   }
@@ -54,27 +69,40 @@ bool Evaluated(CliContext& context, const std::string& file, bool opened, bool r
 }
 
 void EvaluateLogs(CliContext& context, const EvaluateArgs& args) {
+  const auto lock = context.LockForChange(args.database);
+  if (!lock) return;
   auto store = OpenOrCreate(context, args);
   if (!store) return;
   SilentFeedback feedback;
   for (const std::string& file : args.files) {
     const LogEvaluationResult result =
         EvaluateLogFile(file, *store, context.fs, feedback, CaptureOptions{args.stripAnsi});
-    if (!Evaluated(context, file, result.opened, result.readError)) return;
+    if (!Evaluated(context, file, result.opened, result.openError, result.readError)) return;
+    context.out << file << ": " << LogSummaryLine(result) << "\n";
+    for (const CaptureMessage& message : LogEvaluationMessages(result)) {
+      if (message.line1.starts_with("Learned: ")) continue;
+      context.out << message.line1 << "\n";
+    }
   }
   context.Save(args.database, *store);
 }
 
 void EvaluateCims(CliContext& context, const EvaluateArgs& args) {
+  const auto lock = context.LockForChange(args.database);
+  if (!lock) return;
   auto store = OpenOrCreate(context, args);
   if (!store) return;
   SilentFeedback feedback;  // no progress is shown on the command line
   for (const std::string& file : args.files) {
     const CimEvaluationResult result = EvaluateCimFile(file, false, *store, context.fs, feedback);
-    if (!Evaluated(context, file, result.opened, result.readError)) return;
+    if (!Evaluated(context, file, result.opened, result.openError, result.readError)) return;
     for (const CaptureMessage& message : CimEvaluationMessages(result)) {
       context.out << message.line1 << "\n";
       if (!message.line2.empty()) context.out << message.line2 << "\n";
+    }
+    if (!result.reportFound) {
+      context.Fail(file, "no CIM report; nothing was saved");
+      return;
     }
   }
   context.Save(args.database, *store);

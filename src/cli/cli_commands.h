@@ -14,5 +14,6 @@ void AddNavigationCommands(CLI::App& app, CliContext& context);
 void AddTradeCommands(CLI::App& app, CliContext& context);
 void AddMapCommands(CLI::App& app, CliContext& context);
 void AddCaptureCommands(CLI::App& app, CliContext& context);
+void AddOnlineCommands(CLI::App& app, CliContext& context);
 
 }  // namespace nvq

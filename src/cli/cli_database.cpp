@@ -11,6 +11,7 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context) {
     std::string file;
     int sectors = 5000;
     int ports = 2000;
+    bool force = false;
   };
   auto newArgs = std::make_shared<NewArgs>();
   CLI::App* create = app.add_subcommand("new", "create an empty universe and save it");
@@ -19,7 +20,14 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context) {
       ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
   create->add_option("--ports", newArgs->ports, "port capacity")
       ->check(CLI::IsMember({1000, 2000}));
+  create->add_flag("--force", newArgs->force, "replace an existing FILE");
   create->callback([&context, newArgs] {
+    if (!newArgs->force && context.fs.FileSize(newArgs->file)) {
+      context.Fail(newArgs->file, "already exists; use --force to replace it");
+      return;
+    }
+    const auto lock = context.LockForChange(newArgs->file);
+    if (!lock) return;
     auto store = context.NewStore();
     CreateNewDatabase(*store, newArgs->sectors / 1000 - 1, newArgs->ports / 1000 - 1);
     context.Save(newArgs->file, *store);

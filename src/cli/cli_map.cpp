@@ -34,8 +34,8 @@ void RunMap(CliContext& context, const MapArgs& args) {
   auto store = context.NewStore();
   if (!context.Load(args.database, *store)) return;
   if (!store->ValidSector(args.center)) {
-    context.Fail(args.database, "centre sector " + std::to_string(args.center) + " is not in 1.." +
-                                    std::to_string(store->SectorCount()));
+    context.Fail("map", "centre sector " + std::to_string(args.center) + " is not in 1.." +
+                            std::to_string(store->SectorCount()));
     return;
   }
   store->CenterSector = static_cast<std::uint16_t>(args.center);

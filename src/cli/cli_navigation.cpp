@@ -24,8 +24,8 @@ void AddDisplayCommand(CLI::App& app, CliContext& context) {
     auto store = context.NewStore();
     if (!context.Load(args->file, *store)) return;
     if (!store->ValidSector(args->sector)) {
-      context.Fail(args->file, "sector " + std::to_string(args->sector) + " is outside 1.." +
-                                   std::to_string(store->SectorCount()));
+      context.Fail("display", "sector " + std::to_string(args->sector) + " is outside 1.." +
+                                  std::to_string(store->SectorCount()));
       return;
     }
     for (const PlacedText& line : DisplaySectorLines(*store, args->sector)) {
@@ -49,7 +49,7 @@ void AddTunnelsCommand(CLI::App& app, CliContext& context) {
   tunnels->callback([&context, args] {
     const int depth = args->options.MinTunnelDepth;
     if (depth < kLeastTunnelDepth || depth > kGreatestTunnelDepth) {
-      context.Fail(args->file,
+      context.Fail("tunnels",
                    "minimum tunnel depth " + std::to_string(depth) + " is outside 1..20");
       return;
     }

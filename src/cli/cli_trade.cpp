@@ -53,7 +53,11 @@ CLI::Validator ClassListValidator() {
       [](std::string& list) -> std::string {
         std::string unknown;
         if (ParseClassList(list, unknown)) return {};
-        return "\"" + unknown + "\" is not a port class (BBS, BSB, SBB, SSB, SBS, BSS, SSS, BBB)";
+        std::string classes;
+        for (const std::string_view text : kPortClassTexts) {
+          classes += (classes.empty() ? "" : ", ") + std::string(text);
+        }
+        return "\"" + unknown + "\" is not a port class (" + classes + ")";
       },
       "CLASS,...");
 }
@@ -65,11 +69,11 @@ int ProductNumber(const std::string& name) {
   return kEquipment;
 }
 
-bool CheckStartSector(CliContext& context, const std::string& file, const SectorStore& store,
+bool CheckStartSector(CliContext& context, const std::string& command, const SectorStore& store,
                       int start) {
   if (start >= 1 && start <= store.SectorCount()) return true;
-  context.Fail(file, "start sector " + std::to_string(start) + " is not in 1.." +
-                         std::to_string(store.SectorCount()));
+  context.Fail(command, "start sector " + std::to_string(start) + " is not in 1.." +
+                            std::to_string(store.SectorCount()));
   return false;
 }
 
@@ -100,7 +104,7 @@ void AddPairsCommand(CLI::App& app, CliContext& context) {
   pairs->callback([&context, args] {
     auto store = context.NewStore();
     if (!context.Load(args->file, *store)) return;
-    if (!CheckStartSector(context, args->file, *store, args->start)) return;
+    if (!CheckStartSector(context, "pairs", *store, args->start)) return;
     PairedPortsRequest request;
     request.pairing = args->pairing;
     request.leastAmount = static_cast<std::uint16_t>(args->least);
@@ -145,7 +149,7 @@ void AddNextPortCommand(CLI::App& app, CliContext& context) {
   next->callback([&context, args] {
     auto store = context.NewStore();
     if (!context.Load(args->file, *store)) return;
-    if (!CheckStartSector(context, args->file, *store, args->start)) return;
+    if (!CheckStartSector(context, "next-port", *store, args->start)) return;
     ClassMask mask = 0;
     if (!args->classes.empty()) {
       std::string unknown;

@@ -44,6 +44,17 @@ Surface Surface::Copy(int x, int y, int width, int height) const {
   return copy;
 }
 
+void Surface::Paste(const Surface& source, int x, int y) {
+  if (!Ok() || !source.Ok()) return;
+  cairo_surface_flush(source.Cairo());
+  CairoContext context(cairo_create(surface_.get()));
+  cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(context.get(), source.Cairo(), x, y);
+  cairo_rectangle(context.get(), x, y, source.Width(), source.Height());
+  cairo_fill(context.get());
+  cairo_surface_mark_dirty(surface_.get());
+}
+
 bool Surface::EncodePng(std::string& bytes) const {
   bytes.clear();
   if (!Ok()) return false;

@@ -52,6 +52,9 @@ class Surface {
   // A copy of the rectangle at (x, y) of width x height; parts outside this surface are black.
   Surface Copy(int x, int y, int width, int height) const;
 
+  // Puts all of source onto this surface with its top-left corner at (x, y).
+  void Paste(const Surface& source, int x, int y);
+
   // The picture in PNG format; false, with bytes incomplete, when encoding fails.
   bool EncodePng(std::string& bytes) const;
 

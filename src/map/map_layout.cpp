@@ -42,7 +42,7 @@ struct KnownWarps {
 
 KnownWarps KnownWarpsOf(const SectorRecord& rec) {
   KnownWarps known;
-  for (std::uint16_t w : rec.Warps) {
+  for (std::uint16_t w : CopyOfWarps(rec)) {
     if (w != 0) known.Sectors[known.Count++] = w;
   }
   return known;
@@ -72,7 +72,8 @@ class Layout {
     node.Sector = sector;
     node.X = spot.x;
     node.Y = spot.y;
-    std::copy(std::begin(rec.Warps), std::end(rec.Warps), std::begin(node.Warps));
+    const std::array<std::uint16_t, kWarpSlots> warps = CopyOfWarps(rec);
+    std::copy(warps.begin(), warps.end(), std::begin(node.Warps));
     if (rec.HasPort) {
       PortRecord port;
       store_.ReadPortInto(port, store_.PortOfSector(sector));

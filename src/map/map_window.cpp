@@ -5,6 +5,20 @@
 #include "ui/message_box.h"
 
 namespace nvq {
+namespace {
+constexpr const char* kMapHelp =
+    "Regional map\n"
+    "\n"
+    "The centre sector and its neighbours a few warps away\n"
+    "Solid nodes: explored sectors; hatched nodes: unexplored ones\n"
+    "A line: a two-way link; a dotted wedge: a one-way warp, narrowing\n"
+    "the way it leads; a short light stub: a warp to a sector off the map\n"
+    "\n"
+    "arrow keys  move the highlight to a neighbouring node\n"
+    "Enter, a mouse click  centre the map on that sector\n"
+    "S  save the map as map-N.png and map-N.svg in the program's directory\n"
+    "Esc  close\n";
+}  // namespace
 
 TMapWindow::TMapWindow(SectorStore& store, std::string programDir, FileSystem& fs,
                        CellGlyphs glyphs)
@@ -15,6 +29,7 @@ TMapWindow::TMapWindow(SectorStore& store, std::string programDir, FileSystem& f
       screen_(store, glyphs) {}
 
 void TMapWindow::DrawGraphics(ui::Canvas& canvas) {
+  help = kMapHelp;
   DrawCells(canvas, screen_.Cells(), {MapArea.x1 - kBounds.x1, MapArea.y1 - kBounds.y1});
 }
 
@@ -74,6 +89,11 @@ void TMapWindow::HandleKey(ui::Event& event) {
 
 void TMapWindow::Recentre(std::uint16_t sector) {
   if (sector == 0 || !screen_.CentreOn(sector)) return;
+  // The note of the pictures saved belongs to the old centre.
+  if (noticeEnds_) {
+    noticeEnds_.reset();
+    SetTitle(kTitle);
+  }
   if (ui::Application* app = App()) app->GetTerminal().Beep();
   Invalidate();
 }

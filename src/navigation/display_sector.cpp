@@ -18,7 +18,7 @@ PlacedText At(int line, std::string text) {
 // Neighbours are read into a copy: CurSector must keep sector n for the port line.
 std::string WarpList(SectorStore& store) {
   std::string list;
-  for (std::uint16_t warp : store.CurSector.Warps) {
+  for (std::uint16_t warp : CopyOfWarps(store.CurSector)) {
     if (warp == 0) continue;
     SectorRecord neighbour;
     store.ReadSectorInto(neighbour, warp);

@@ -8,10 +8,22 @@
 #include "ui/view_bounds_rect.h"
 
 namespace nvq {
+namespace {
+constexpr const char* kDisplaySectorHelp =
+    "Display sector\n"
+    "\n"
+    "Type a sector number and press Enter (or Show) to see what is known\n"
+    "of it: its area, its port with the class and the amounts, its warps\n"
+    "(1234)  a warp to an unexplored sector\n"
+    "Negative amounts: the port buys; positive amounts: it sells\n"
+    "\n"
+    "Tab  the next field, Esc  close\n";
+}  // namespace
 
 TDisplaySectorDialog::TDisplaySectorDialog(SectorStore& store)
     : ui::Dialog(ui::ToRect(kDisplaySectorDialogBounds), std::string(kDisplaySectorTitle)),
       store_(store) {
+  help = kDisplaySectorHelp;
   Insert(std::make_unique<ui::Button>(ui::ToRect(kShowSectorButtonBounds),
                                       std::string(kShowSectorButtonText), cmShowSector,
                                       ui::Button::kDefault));

@@ -6,6 +6,19 @@
 #include "ui/view_bounds_rect.h"
 
 namespace nvq {
+namespace {
+constexpr const char* kTunnelHelp =
+    "Known tunnels\n"
+    "\n"
+    "Each row: a corridor of sectors that ends in a dead end, from its\n"
+    "entrance to the dead end. Grey sectors: unexplored\n"
+    "Setup's \"Known tunnels only\" leaves out tunnels with unexplored ends\n"
+    "\n"
+    "Up, Down, PgUp, PgDn  scroll\n"
+    "Home, End  the first and the last entry\n"
+    "Alt+1..9  another window, Ctrl+F5  move this one\n"
+    "Esc, Alt+F3  close\n";
+}  // namespace
 
 TTunnelView::TTunnelView(const ui::Rect& bounds, ui::ScrollBar* vertical, const TunnelTable& table)
     : ui::Scroller(bounds, nullptr, vertical), table_(table) {}
@@ -25,6 +38,7 @@ void TTunnelView::Draw(ui::Canvas& canvas) {
 TTunnelWindow::TTunnelWindow(SectorStore& store, TunnelTable& table,
                              const TunnelSearchOptions& options, OperationFeedback& feedback)
     : ui::Dialog(ui::ToRect(kTunnelWindowBounds), std::string(kTunnelWindowTitle)) {
+  help = kTunnelHelp;
   SearchTunnels(store, table, options, feedback);
   TunnelCount_ = table.TunnelCount();
   ui::ScrollBar* bar = StandardScrollBar(true);

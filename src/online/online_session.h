@@ -1,16 +1,23 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "online/com_driver.h"
+#include "online/history_ring.h"
+#include "online/session_log.h"
 
 namespace nvq {
 
 class SectorStore;
 class FileSystem;
+class OutputFiles;
 class Clock;
 
 // What the job step procedures of an online session work on: the received lines, the status,
@@ -39,6 +46,8 @@ class OnlineJobContext {
 
   virtual SectorStore& Store() = 0;
   virtual FileSystem& Files() = 0;
+  // Files written as the job goes (the CIM spool).
+  virtual OutputFiles& Output() = 0;
   // The program's directory, with its trailing "/": the spool file and deadends.txt live there.
   virtual const std::string& ProgramDir() const = 0;
   // The CIM sequence of the settings ([online] cim_sequence).
@@ -50,8 +59,8 @@ class OnlineJobContext {
   // A dead end was confirmed for sector; shows "Dead end N confirmed" and writes deadends.txt.
   virtual void ReportDeadEnd(std::uint16_t sector) = 0;
 
-  // The job's state (Part names kept): Step 0 at start, 9999 finished; SubBase 20000 = no
-  // dialogue sequence running.
+  // The job's state: Step 0 at start, 9999 finished; SubBase 20000 = no dialogue sequence
+  // running.
   static constexpr std::uint16_t kStepFinished = 9999;
   static constexpr std::uint16_t kNoSubBase = 20000;
   std::uint16_t OnlineMode = 0;
@@ -81,5 +90,116 @@ class OnlineJob {
 
 // The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered) or 4 (dead-end).
 std::unique_ptr<OnlineJob> MakeOnlineJob(int onlineMode);
+
+// What a session uses of the program. All of it outlives the session.
+struct OnlineSessionServices {
+  SectorStore& store;
+  FileSystem& files;
+  OutputFiles& output;  // the session log and deadends.txt
+  Clock& clock;
+  std::mt19937& random;    // seeded from the clock at start-up
+  std::string programDir;  // with its trailing "/"
+  std::string cimSequence;
+};
+
+// Told what a session shows, as it happens (the CLI prints it; the dialog redraws).
+struct OnlineSessionListener {
+  std::function<void(const std::string& status)> status;
+  std::function<void(std::uint16_t sector)> deadEnd;
+};
+
+// One online session without a screen: opens the line and the log, cuts what the host sends
+// into lines kept in a ring of 100, writes every byte to the log and calls the job's step
+// procedure once per pass. The session ends, and closes the line, when the object goes.
+class OnlineSession final : public OnlineJobContext {
+ public:
+  static constexpr std::string_view kPausedText = "P A U S E D";
+  static constexpr std::string_view kLogFailedText = "Session log not written: ";
+
+  // settings: the line to open; nullopt when the driver already holds an open line.
+  OnlineSession(OnlineSessionServices services, ComDriver& driver,
+                std::optional<LineSettings> settings, int onlineMode,
+                std::unique_ptr<OnlineJob> job, OnlineProgramState& program);
+  ~OnlineSession() override;
+  OnlineSession(const OnlineSession&) = delete;
+  OnlineSession& operator=(const OnlineSession&) = delete;
+
+  void SetListener(OnlineSessionListener listener) { listener_ = std::move(listener); }
+
+  struct PassResult {
+    bool ran = false;            // the session was running: it read and stepped the job
+    bool lineCompleted = false;  // a line feed ended the reading
+    bool moreWaiting = false;    // received bytes wait to be read
+    std::size_t bytesRead = 0;
+    // The job moved on (its step or the sector it works on changed): its next step may act on
+    // the lines as they stand, without new input.
+    bool jobMoved = false;
+    // Whether another pass should follow at once rather than after a wait for input.
+    bool Busy() const { return ran && (lineCompleted || moreWaiting || jobMoved); }
+  };
+  // One pass: reads until a line is complete or nothing more waits, then steps the job.
+  PassResult Pass();
+
+  void Start();
+  void Pause();
+  bool Running() const { return running_; }
+  bool JobFinished() const { return Step >= kStepFinished; }
+  // The job ended because the line could not be opened, failed or was closed by the host.
+  bool LineLost() const { return lineLost_; }
+  // Stopped by the job's failure pause and not started again since.
+  bool FailurePaused() const { return failurePaused_; }
+  const std::string& SavedStatus() const { return savedStatus_; }
+
+  const HistoryRing& History() const { return history_; }
+  std::int64_t LinesReceived() const { return linesReceived_; }
+  std::chrono::seconds Elapsed() const;
+  // Minutes and seconds, two digits each at least: "00:07", "125:07".
+  static std::string ElapsedText(std::chrono::seconds elapsed);
+  const std::string& LogPath() const { return log_.Path(); }
+  // The line's descriptor to wait on while the session reads; -1 when there is none to wait on.
+  int WaitDescriptor() const;
+
+  // OnlineJobContext.
+  std::string_view CurrentLine() const override { return history_.Current(); }
+  std::string_view PreviousLine(int j) const override { return history_.Previous(j); }
+  void ShowStatus(std::string_view text) override;
+  const std::string& StatusText() const override { return status_; }
+  void SendText(std::string_view bytes) override;
+  void SendNumber(unsigned number) override;
+  void FailurePause() override;
+  SectorStore& Store() override { return services_.store; }
+  FileSystem& Files() override { return services_.files; }
+  OutputFiles& Output() override { return services_.output; }
+  const std::string& ProgramDir() const override { return services_.programDir; }
+  const std::string& CimSequence() const override { return services_.cimSequence; }
+  std::uint32_t RandomNumber(std::uint32_t upper) override;
+  void ReportDeadEnd(std::uint16_t sector) override;
+
+ private:
+  bool ReadLine();
+  bool JobMayStep();
+  void CheckLine();
+  bool LineOpen() const;
+  std::string LineTitle() const;
+
+  OnlineSessionServices services_;
+  ComDriver& driver_;
+  int port_ = 0;
+  std::unique_ptr<OnlineJob> job_;
+  OnlineProgramState& program_;
+  OnlineSessionListener listener_;
+
+  HistoryRing history_;
+  SessionLog log_;
+  std::string received_;  // the bytes of one pass, for the log
+  std::string status_;
+  std::string savedStatus_;
+  std::chrono::steady_clock::time_point start_;
+  std::int64_t linesReceived_ = 0;
+  bool running_ = true;
+  bool failurePaused_ = false;
+  bool lineSeenOpen_ = false;
+  bool lineLost_ = false;
+};
 
 }  // namespace nvq

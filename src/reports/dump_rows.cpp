@@ -35,7 +35,7 @@ ListRow SectorListRow(SectorStore& store, long n) {
   SectorRecord sector;
   store.ReadSectorInto(sector, n);
   std::string text = IntToText(n, 5) + "  ";
-  for (std::uint16_t warp : sector.Warps) {
+  for (std::uint16_t warp : CopyOfWarps(sector)) {
     if (warp != 0) text += IntToText(warp, 5);
   }
   PadTo(text, 38);
@@ -75,7 +75,7 @@ AreaListEntry AreaListEntryRows(const SectorStore& store, long a) {
     const AreaRecord& area = store.Areas[static_cast<std::size_t>(a - 1)];
     AppendCut(title, "(" + IntToText(a, 2) + ") " + area.Name.Str(), length);
     AppendCut(members, "  ", length);
-    for (std::uint16_t s : area.Sectors) {
+    for (std::uint16_t s : CopyOfMembers(area)) {
       if (s != 0) AppendCut(members, IntToText(s, 5), length);
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "reports/dump_list_view.h"
 #include "universe/sector_store.h"
 
@@ -22,10 +24,19 @@ class SectorListView final : public DumpListView {
 };
 
 // "List of sectors": a non-modal window over every sector of the universe. Its scroll range is
-// the sector count when it was opened.
+// the sector count when it was opened. Typing a number and Enter brings that sector to the top;
+// the number typed so far shows on the bottom line, Backspace and Esc take it back.
 class SectorListWindow final : public ui::Dialog {
  public:
   explicit SectorListWindow(SectorStore& store);
+
+  const std::string& TypedSector() const { return typed_; }
+  void Draw(ui::Canvas& canvas) override;
+  void HandleEvent(ui::Event& event) override;
+
+ private:
+  SectorListView* list_;
+  std::string typed_;
 };
 
 }  // namespace nvq

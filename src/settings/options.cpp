@@ -12,7 +12,15 @@ void ClampIndex(std::uint16_t& index, std::uint16_t count) {
 OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem) {
   std::string bytes;
-  if (fs.ReadWhole(path, bytes) != ReadStatus::kOk) return OptionsFileStatus::kMissing;
+  switch (fs.ReadWhole(path, kOptionsFileSize, bytes)) {
+    case ReadStatus::kOk:
+      break;
+    case ReadStatus::kTooLarge:
+      return OptionsFileStatus::kTooLarge;
+    case ReadStatus::kCannotOpen:
+    case ReadStatus::kReadError:
+      return OptionsFileStatus::kMissing;
+  }
   if (bytes.size() < kOptionsFileSize) return OptionsFileStatus::kTooShort;
   Options readOptions;
   ModemOptions readModem;
@@ -31,12 +39,13 @@ OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Optio
 }
 
 OptionsFileStatus SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
-                                  const ModemOptions& modem) {
+                                  const ModemOptions& modem, std::string* reason) {
   std::string bytes(reinterpret_cast<const char*>(&options), sizeof options);
   bytes.append(reinterpret_cast<const char*>(&modem), sizeof modem);
   std::string error;
-  return fs.WriteWholeAtomic(path, bytes, error) ? OptionsFileStatus::kOk
-                                                 : OptionsFileStatus::kWriteFailed;
+  if (fs.WriteWholeAtomic(path, bytes, error)) return OptionsFileStatus::kOk;
+  if (reason != nullptr) *reason = error;
+  return OptionsFileStatus::kWriteFailed;
 }
 
 }  // namespace nvq

@@ -41,13 +41,14 @@ static_assert(sizeof(Options) == 85);
 static_assert(sizeof(ModemOptions) == 10);
 inline constexpr std::size_t kOptionsFileSize = sizeof(Options) + sizeof(ModemOptions);
 
-enum class OptionsFileStatus { kOk, kMissing, kTooShort, kWriteFailed };
+enum class OptionsFileStatus { kOk, kMissing, kTooShort, kTooLarge, kWriteFailed };
 
 // Reads the options file; on anything but kOk both records are left as they were. Values are
 // made safe: text lengths beyond their field are cut, radio indices out of range become 0.
 OptionsFileStatus LoadOptionsFile(FileSystem& fs, const std::string& path, Options& options,
                                   ModemOptions& modem);
+// On kWriteFailed, reason (when given) says why.
 OptionsFileStatus SaveOptionsFile(FileSystem& fs, const std::string& path, const Options& options,
-                                  const ModemOptions& modem);
+                                  const ModemOptions& modem, std::string* reason = nullptr);
 
 }  // namespace nvq

@@ -17,6 +17,11 @@ void LoadOptions(ui::Application& app, FileSystem& fs, const std::string& progra
                    std::string(kOptionsFileName) +
                        " is too short to hold the options; the options stay as they were.",
                    ui::kMessageError | ui::kButtonOK);
+  } else if (status == OptionsFileStatus::kTooLarge) {
+    ui::MessageBox(app,
+                   std::string(kOptionsFileName) +
+                       " is larger than an options file; the options stay as they were.",
+                   ui::kMessageError | ui::kButtonOK);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/file_system.h"
@@ -7,6 +8,8 @@
 namespace nvq {
 
 inline constexpr const char* kProgramConfigFileName = "nvq.toml";
+// A few keys take a few hundred bytes; a larger file is refused unread.
+inline constexpr std::size_t kMaxProgramConfigBytes = 64 * 1024;
 
 // Settings that the 95-byte options file has no room for, from nvq.toml in the program's
 // directory. Every key has a default, so a missing file or key means the default.
@@ -17,6 +20,17 @@ struct ProgramConfig {
   struct Capture {
     bool stripAnsi = false;  // remove terminal colour and cursor sequences before evaluating
   } capture;
+  struct Lines {
+    // What "COM 1".."COM 4" of the Modem options stand for: a serial device,
+    // "telnet://host:port" or "tcp://host:port".
+    std::array<std::string, 4> com = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+  } lines;
+  struct Online {
+    // The CIM sequence as written in the file (plain letters and \xNN escapes); empty for the
+    // program's default. Read into bytes by CimSequenceOf (online/cim_setting.h).
+    std::string cimSequence;
+    int cimSequenceLine = 0;  // where it was written, for messages
+  } online;
 };
 
 struct ProgramConfigResult {

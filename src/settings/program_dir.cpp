@@ -14,31 +14,25 @@ std::optional<std::string> NonEmptyVariable(Environment& env, const char* name) 
 }
 }  // namespace
 
-std::string ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
+std::string ProgramDirPath(const ProgramDirInputs& inputs) {
   if (inputs.nvqHome) return WithSlash(*inputs.nvqHome);
-  const std::size_t slash = inputs.executablePath.rfind('/');
-  if (slash != std::string::npos) {
-    const std::string dir = inputs.executablePath.substr(0, slash + 1);
-    if (fs.IsWritableDirectory(dir)) return dir;
-  }
-  std::string data;
-  if (inputs.xdgDataHome) {
-    data = WithSlash(*inputs.xdgDataHome);
-  } else {
-    data = WithSlash(inputs.home.value_or(".")) + ".local/share/";
-  }
-  const std::string dir = data + "nvq/";
-  fs.CreateDirectories(dir);
+  const std::string data = inputs.xdgDataHome
+                               ? WithSlash(*inputs.xdgDataHome)
+                               : WithSlash(inputs.home.value_or(".")) + ".local/share/";
+  return data + "nvq/";
+}
+
+std::optional<std::string> ResolveProgramDir(const ProgramDirInputs& inputs, FileSystem& fs) {
+  const std::string dir = ProgramDirPath(inputs);
+  if (!fs.IsDirectory(dir) && !fs.CreateDirectories(dir)) return std::nullopt;
   return dir;
 }
 
-ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env, const char* argv0) {
+ProgramDirInputs ProgramDirInputsFromEnvironment(Environment& env) {
   ProgramDirInputs inputs;
   inputs.nvqHome = NonEmptyVariable(env, "NVQ_HOME");
   inputs.xdgDataHome = NonEmptyVariable(env, "XDG_DATA_HOME");
   inputs.home = NonEmptyVariable(env, "HOME");
-  inputs.executablePath = env.ExecutablePath();
-  if (inputs.executablePath.empty() && argv0 != nullptr) inputs.executablePath = argv0;
   return inputs;
 }
 

@@ -22,10 +22,10 @@ inline constexpr std::uint16_t kCmNextPortOk = 10;  // the toolkit's standard OK
 
 // Every class whose letter for product (1..3) is "B" when portBuys, else "S".
 constexpr ClassMask ClassesTrading(int product, bool portBuys) {
-  constexpr const char* kLetters[8] = {"BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB"};
   ClassMask mask = 0;
   for (int c = 0; c < 8; ++c) {
-    if ((kLetters[c][product - 1] == 'B') == portBuys)
+    if ((kPortClassTexts[static_cast<std::size_t>(c)][static_cast<std::size_t>(product - 1)] ==
+         'B') == portBuys)
       mask = static_cast<ClassMask>(mask | (1 << c));
   }
   return mask;

@@ -14,8 +14,7 @@ namespace next_port_dialog {
 inline constexpr std::string_view kTitle = "Find next port";
 inline constexpr ViewBounds kBounds{21, 3, 63, 16};
 inline constexpr ViewBounds kClassBoxes{2, 3, 11, 11};  // initially none ticked
-inline constexpr std::array<std::string_view, 8> kClassTexts = {"BBS", "BSB", "SBB", "SSB",
-                                                                "SBS", "BSS", "SSS", "BBB"};
+inline constexpr const std::array<std::string_view, 8>& kClassTexts = kPortClassTexts;
 inline constexpr ViewBounds kTypeLabel{2, 2, 7, 3};  // linked to the class boxes
 inline constexpr std::string_view kTypeText = "Type";
 

@@ -7,7 +7,7 @@ namespace nvq {
 namespace {
 
 bool WarpsBackTo(const SectorRecord& rec, std::uint16_t sector) {
-  for (std::uint16_t w : rec.Warps) {
+  for (std::uint16_t w : CopyOfWarps(rec)) {
     if (w == sector) return true;
   }
   return false;
@@ -40,7 +40,7 @@ PairTable SearchClassPair(SectorStore& store, const Pairing& pairing, ClassPair 
     if (own.Class != classes.classA && own.Class != classes.classB) continue;
     const std::uint16_t sector = own.Sector;
     store.ReadSectorInto(ownSector, sector);
-    for (std::uint16_t next : ownSector.Warps) {
+    for (std::uint16_t next : CopyOfWarps(ownSector)) {
       if (next == 0) continue;
       store.ReadSectorInto(neighbourSector, next);
       if (!WarpsBackTo(neighbourSector, sector) || neighbourSector.HasPort != 1) continue;

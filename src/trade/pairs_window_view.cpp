@@ -11,6 +11,22 @@
 #include "ui/view_bounds_rect.h"
 
 namespace nvq {
+namespace {
+constexpr const char* kPairsHelp =
+    "Paired ports\n"
+    "\n"
+    "(amounts) A - B (amounts)  two neighbouring ports that trade\n"
+    "complementary goods, with the amounts of the paired products\n"
+    "Negative amounts: the port buys; positive amounts: it sells\n"
+    "*  both ports are at 100 percent\n"
+    "[n]  warps from the start sector; [??] no known route\n"
+    "\n"
+    "Print  the list to the printer\n"
+    "Up, Down, PgUp, PgDn  scroll\n"
+    "Home, End  the first and the last entry\n"
+    "Alt+1..9  another window, Ctrl+F5  move this one\n"
+    "Esc, Alt+F3  close\n";
+}  // namespace
 
 TPairsWindow::TPairsWindow(std::string title, std::size_t count, int pairing, SectorStore& store,
                            PairsPrinter& printer)
@@ -19,6 +35,7 @@ TPairsWindow::TPairsWindow(std::string title, std::size_t count, int pairing, Se
       Pairing(pairing),
       store_(store),
       printer_(printer) {
+  help = kPairsHelp;
   using namespace pairs_window;
   Insert(std::make_unique<ui::Button>(ui::ToRect(kOkButton), std::string(kOkText), ui::cmOK,
                                       ui::Button::kDefault));

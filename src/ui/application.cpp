@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/desktop_feedback.h"
+#include "ui/help_window.h"
 #include "ui/menu_bar.h"
 #include "ui/status_line.h"
 
@@ -70,6 +71,10 @@ Command Application::ExecView(View& view) {
 
 View* Application::ModalView() const {
   return modalStack_.empty() ? const_cast<Application*>(this) : modalStack_.back();
+}
+
+bool Application::IsExecuting(const View& view) const {
+  return std::find(modalStack_.begin(), modalStack_.end(), &view) != modalStack_.end();
 }
 
 void Application::EndModal(Command command) {
@@ -144,7 +149,25 @@ void Application::Dispatch(Event& event, View& modal) {
     modal.HandleEvent(event);
     return;
   }
+  if (event.IsKey(kKeyF1) && !showingHelp_) {
+    ShowHelpFor(modal);
+    return;
+  }
   modal.HandleEvent(event);
+}
+
+void Application::ShowHelpFor(View& modal) {
+  std::string text = modal.help;
+  for (View* view = &modal; auto* group = dynamic_cast<Group*>(view);) {
+    view = group->Current();
+    if (view == nullptr) break;
+    if (!view->help.empty()) text = view->help;
+  }
+  if (text.empty()) text = help;
+  if (text.empty()) return;
+  showingHelp_ = true;
+  ShowHelp(*this, text);
+  showingHelp_ = false;
 }
 
 void Application::HandleEvent(Event& event) {

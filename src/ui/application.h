@@ -68,6 +68,8 @@ class Application : public Group {
   bool ValidView(View& view) { return view.Valid(cmValid); }
   // The view the loop runs now: the innermost ExecView, else the application itself.
   View* ModalView() const;
+  // Whether view runs modally, innermost or below another modal view.
+  bool IsExecuting(const View& view) const;
   void EndModal(Command command) override;
   void PostCommand(Command command);
 
@@ -98,6 +100,8 @@ class Application : public Group {
   friend class DescriptorWatch;
 
   void RunModal(View& view);
+  // F1: the help of the innermost focused view of modal that has one, in a window of its own.
+  void ShowHelpFor(View& modal);
   std::optional<Event> NextEvent();
   void Dispatch(Event& event, View& modal);
   void HandleResize();
@@ -120,6 +124,7 @@ class Application : public Group {
   View* mouseCapture_ = nullptr;
 
   bool dirty_ = true;
+  bool showingHelp_ = false;
   bool busy_ = false;
   std::chrono::steady_clock::time_point lastFlush_{};
   std::chrono::steady_clock::time_point lastPress_{};

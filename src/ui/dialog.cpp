@@ -4,8 +4,20 @@
 
 namespace nvq::ui {
 
+namespace {
+constexpr const char* kDialogHelp =
+    "Keys of a dialog\n"
+    "\n"
+    "Tab, Shift+Tab  the next or the previous field\n"
+    "Alt+letter  the field or the button of that hot letter\n"
+    "Space  tick a check box or choose a radio button\n"
+    "Down  on a field with a history arrow: its earlier entries\n"
+    "Enter  the default button; Esc  cancel, nothing changes\n";
+}  // namespace
+
 Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title)) {
   SetPalette(Palette::Gray());
+  help = kDialogHelp;
 }
 
 Button* Dialog::DefaultButton() const {

@@ -69,7 +69,12 @@ HeadlessTerminal& HeadlessTerminal::ResizeTo(int width, int height) {
 }
 
 HeadlessTerminal& HeadlessTerminal::Then(std::function<void()> check) {
-  return Queue(std::move(check));
+  ++checksQueued_;
+  return Queue(CheckStep{std::move(check), true});
+}
+
+HeadlessTerminal& HeadlessTerminal::Probe(std::function<void()> probe) {
+  return Queue(CheckStep{std::move(probe), false});
 }
 
 void HeadlessTerminal::Present(const CellBuffer& screen, std::optional<Point> cursor) {
@@ -91,10 +96,11 @@ std::optional<Event> HeadlessTerminal::PollEvent() {
       size_ = resize->size;
       return Event::Of(EventKind::kResize);
     }
-    auto& check = std::get<std::function<void()>>(step);
+    auto& check = std::get<CheckStep>(step);
     std::vector<Step> added;
     insertion_ = &added;
-    check();
+    if (check.counted) ++checksRun_;
+    check.run();
     insertion_ = nullptr;
     for (auto it = added.rbegin(); it != added.rend(); ++it) steps_.push_front(std::move(*it));
   }
@@ -103,10 +109,13 @@ std::optional<Event> HeadlessTerminal::PollEvent() {
 }
 
 bool HeadlessTerminal::NeedsFreshScreen() const {
-  return !steps_.empty() && std::holds_alternative<std::function<void()>>(steps_.front());
+  return !steps_.empty() && std::holds_alternative<CheckStep>(steps_.front());
 }
 
-void HeadlessTerminal::WaitForInput(std::span<const int>, std::chrono::milliseconds) {}
+void HeadlessTerminal::WaitForInput(std::span<const int> fds, std::chrono::milliseconds) {
+  ++waits_;
+  waitedFds_.assign(fds.begin(), fds.end());
+}
 
 std::string HeadlessTerminal::Row(int y) const {
   return screen_.RowText(y);

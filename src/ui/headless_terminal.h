@@ -38,6 +38,13 @@ class HeadlessTerminal final : public Terminal {
   // Runs check with the screen as the program last showed it. Steps queued inside check come
   // right after it.
   HeadlessTerminal& Then(std::function<void()> check);
+  // Queued like a check, but whether it runs at all is what the test wants to know (did the
+  // program wait for input once more?), so it is not counted among the checks that must run.
+  HeadlessTerminal& Probe(std::function<void()> probe);
+  // Checks queued and checks run so far: a test whose program ended before all of its checks
+  // ran has asserted less than it says.
+  int ChecksQueued() const { return checksQueued_; }
+  int ChecksRun() const { return checksRun_; }
   bool InputExhausted() const override { return exhausted_; }
   bool NeedsFreshScreen() const override;
 
@@ -64,6 +71,9 @@ class HeadlessTerminal final : public Terminal {
   int PresentCount() const { return presents_; }
   // How often the program sounded the bell.
   int BeepCount() const { return beeps_; }
+  // How often the program waited for input, and the descriptors it last waited on besides.
+  int WaitCount() const { return waits_; }
+  const std::vector<int>& WaitedDescriptors() const { return waitedFds_; }
 
   // Terminal.
   Point Size() override { return size_; }
@@ -79,7 +89,11 @@ class HeadlessTerminal final : public Terminal {
   struct ResizeStep {
     Point size;
   };
-  using Step = std::variant<Event, std::function<void()>, IdleStep, ResizeStep>;
+  struct CheckStep {
+    std::function<void()> run;
+    bool counted;
+  };
+  using Step = std::variant<Event, CheckStep, IdleStep, ResizeStep>;
   HeadlessTerminal& Queue(Step step);
 
   Point size_;
@@ -87,9 +101,13 @@ class HeadlessTerminal final : public Terminal {
   std::optional<Point> cursor_;
   int presents_ = 0;
   int beeps_ = 0;
+  int waits_ = 0;
+  std::vector<int> waitedFds_;
   std::deque<Step> steps_;
   std::vector<Step>* insertion_ = nullptr;  // while a check runs, its new steps collect here
   bool exhausted_ = false;
+  int checksQueued_ = 0;
+  int checksRun_ = 0;
 };
 
 }  // namespace nvq::ui

@@ -43,6 +43,13 @@ constexpr Key AltKey(char c) {
 constexpr Key CtrlKey(char c) {
   return kCtrlFlag | static_cast<Key>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
 }
+// Alt or Ctrl with a function key: Alt+F3, Ctrl+F5.
+constexpr Key AltFunctionKey(int n) {
+  return kAltFlag | FunctionKey(n);
+}
+constexpr Key CtrlFunctionKey(int n) {
+  return kCtrlFlag | FunctionKey(n);
+}
 constexpr bool IsCharacterKey(Key key) {
   return key >= 0x20 && key <= 0xFF;
 }
@@ -52,8 +59,8 @@ Key AltKeyOfLetter(std::uint8_t letter);
 
 // Names as tests and scripts write them: "Enter", "Esc", "Tab", "Shift+Tab", "Backspace",
 // "Delete", "Insert", "Home", "End", "Up", "Down", "Left", "Right", "PageUp", "PageDown",
-// "Ctrl+PageUp", "Ctrl+PageDown", "F1".."F12", "Alt+X", "Alt+Space", "Ctrl+Y", "Space", or one
-// character.
+// "Ctrl+PageUp", "Ctrl+PageDown", "F1".."F12", "Alt+X", "Alt+Space", "Ctrl+Y", "Alt+F3",
+// "Ctrl+F5", "Space", or one character.
 std::optional<Key> KeyFromName(std::string_view name);
 std::string KeyName(Key key);
 

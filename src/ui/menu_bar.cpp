@@ -42,12 +42,23 @@ void MenuBar::Draw(Canvas& canvas) {
     canvas.HotText(MenuColumn(i) + 1, 0, menus_[static_cast<std::size_t>(i)].text, c.menuNormal,
                    c.menuShortcut);
   }
+  const int noteColumn = Width() - 1 - static_cast<int>(note_.size());
+  if (!note_.empty() && noteColumn > MenuColumn(static_cast<int>(menus_.size()))) {
+    canvas.Text(noteColumn, 0, note_, c.menuNormal);
+  }
+}
+
+void MenuBar::SetNote(std::string note) {
+  if (note == note_) return;
+  note_ = std::move(note);
+  if (Application* app = App()) app->MarkDirty();
 }
 
 void MenuBar::Open(int index) {
   Application* app = App();
   if (app == nullptr || index < 0 || index >= static_cast<int>(menus_.size())) return;
   MenuSession session(app->Extent(), *this, index);
+  session.help = help;
   app->InsertView(session);
   app->ExecView(session);
   app->Remove(session);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ui/menu.h"
@@ -22,12 +23,16 @@ class MenuBar : public View {
   int MenuAt(int column) const;
   // Opens the menu and runs it until the user chooses or leaves; posts the chosen command.
   void Open(int index);
+  // A text shown at the right end of the bar, where no menu is (the program's current file).
+  void SetNote(std::string note);
+  const std::string& Note() const { return note_; }
 
   void Draw(Canvas& canvas) override;
   void HandleEvent(Event& event) override;
 
  private:
   std::vector<MenuItem> menus_;
+  std::string note_;
 };
 
 }  // namespace nvq::ui

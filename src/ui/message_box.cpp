@@ -63,8 +63,12 @@ Command MessageBox(Application& app, std::string_view text, unsigned flags) {
   }
   const int width =
       std::clamp(longest + 6, kBoxWidth, std::max(kBoxWidth, app.GetDesktop().Width() - 4));
-  Dialog dialog(app.GetDesktop().Centered(width, kBoxHeight), TitleOf(flags));
-  dialog.Insert(std::make_unique<StaticText>(Rect{3, 2, width - 2, 6}, std::string(text)));
+  // Taller than the usual four text rows when the wrapped text needs it.
+  const int rows =
+      std::max(kBoxHeight - 5, static_cast<int>(StaticText::Layout(text, width - 5).size()));
+  const int height = rows + 5;
+  Dialog dialog(app.GetDesktop().Centered(width, height), TitleOf(flags));
+  dialog.Insert(std::make_unique<StaticText>(Rect{3, 2, width - 2, 2 + rows}, std::string(text)));
   struct Choice {
     unsigned flag;
     const char* title;
@@ -82,8 +86,8 @@ Command MessageBox(Application& app, std::string_view text, unsigned flags) {
   int x = (width - total) / 2;
   bool first = true;
   for (const Choice* choice : shown) {
-    dialog.Insert(std::make_unique<Button>(Rect{x, 6, x + kButtonWidth, 8}, choice->title,
-                                           choice->command,
+    dialog.Insert(std::make_unique<Button>(Rect{x, height - 3, x + kButtonWidth, height - 1},
+                                           choice->title, choice->command,
                                            first ? Button::kDefault : Button::kNormal));
     first = false;
     x += kButtonWidth + 2;

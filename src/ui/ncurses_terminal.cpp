@@ -63,8 +63,11 @@ std::optional<Key> NamedKey(unsigned int code) {
     default:
       break;
   }
+  // Terminals of the xterm family report Ctrl+Fn as F(24 + n) and Alt+Fn as F(48 + n).
   for (int n = 1; n <= 12; ++n) {
     if (code == static_cast<unsigned int>(KEY_F(n))) return FunctionKey(n);
+    if (code == static_cast<unsigned int>(KEY_F(24 + n))) return CtrlFunctionKey(n);
+    if (code == static_cast<unsigned int>(KEY_F(48 + n))) return AltFunctionKey(n);
   }
   return std::nullopt;
 }
@@ -220,6 +223,9 @@ std::optional<Event> NcursesTerminal::TranslateKey(int status, unsigned int code
       }
       unget_wch(static_cast<wchar_t>(next));
     } else if (nextStatus == KEY_CODE_YES) {
+      // Esc then a function key is how some terminals send Alt with it.
+      const std::optional<Key> key = NamedKey(next);
+      if (key && *key >= kKeyF1 && *key < kKeyF1 + 12) return Event::OfKey(kAltFlag | *key);
       ungetch(static_cast<int>(next));
     }
     return Event::OfKey(kKeyEsc);

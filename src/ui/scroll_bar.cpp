@@ -116,9 +116,9 @@ void ScrollBar::HandleEvent(Event& event) {
           target -= pageStep_;
         else if (k == kKeyPageDown)
           target += pageStep_;
-        else if (k == kKeyCtrlPageUp)
+        else if (k == kKeyCtrlPageUp || k == kKeyHome)
           target = min_;
-        else if (k == kKeyCtrlPageDown)
+        else if (k == kKeyCtrlPageDown || k == kKeyEnd)
           target = max_;
         else
           return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "ui/canvas.h"
 #include "ui/commands.h"
@@ -73,6 +74,9 @@ class View {
   bool topSelect = false;    // comes to the front when selected (windows)
   bool framed = false;       // the owner draws a single-line frame around the view
   bool shadow = false;       // the owner darkens the cells below and to the right
+  // What F1 shows while this view, or one inside it without a help text of its own, has the
+  // focus: its keys and what its columns and colours mean. Lines end with '\n'.
+  std::string help;
 
   // The text cursor, shown while the view has the focus.
   void SetCursor(Point position) { cursor_ = position; }

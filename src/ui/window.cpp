@@ -53,7 +53,7 @@ void Window::Draw(Canvas& canvas) {
 void Window::DrawFrame(Canvas& canvas) {
   const Palette& p = GetPalette();
   const bool active = IsFocused() || IsModal();
-  const Attr frameAttr = active ? p.frameActive : p.framePassive;
+  const Attr frameAttr = keyboardMove_ ? p.frameIcon : active ? p.frameActive : p.framePassive;
   canvas.Frame(Extent(), active ? FrameStyle::kDouble : FrameStyle::kSingle, frameAttr);
   if (!title_.empty()) {
     const int maxWidth = Width() - 12;
@@ -68,9 +68,48 @@ void Window::DrawFrame(Canvas& canvas) {
     canvas.Put(kCloseBoxLeft + 2, 0, ']', frameAttr);
   }
   if (active && resizable) canvas.Put(Width() - 1, Height() - 1, kResizeIcon, p.frameIcon);
+  if (number >= 1 && number <= 9 && Width() > 12) {
+    canvas.Put(Width() - 4, 0, static_cast<std::uint8_t>('0' + number), frameAttr);
+  }
+}
+
+bool Window::HandleKeyboardMove(Event& event) {
+  if (event.kind != EventKind::kKey) return false;
+  if (!keyboardMove_) {
+    if (!movable || event.key != CtrlFunctionKey(5)) return false;
+    keyboardMove_ = true;
+    Invalidate();
+    event.Clear();
+    return true;
+  }
+  const Rect& b = Bounds();
+  switch (event.key) {
+    case kKeyLeft:
+      MoveWithin(b.x1 - 1, b.y1);
+      break;
+    case kKeyRight:
+      MoveWithin(b.x1 + 1, b.y1);
+      break;
+    case kKeyUp:
+      MoveWithin(b.x1, b.y1 - 1);
+      break;
+    case kKeyDown:
+      MoveWithin(b.x1, b.y1 + 1);
+      break;
+    case kKeyEnter:
+    case kKeyEsc:
+      keyboardMove_ = false;
+      Invalidate();
+      break;
+    default:
+      break;  // every other key waits until the move has ended
+  }
+  event.Clear();
+  return true;
 }
 
 void Window::HandleEvent(Event& event) {
+  if (HandleKeyboardMove(event)) return;
   if (drag_ != Drag::kNone) {
     if (event.kind == EventKind::kMouseMove) {
       ContinueDrag(event.where);
@@ -118,17 +157,20 @@ void Window::StartDrag(Drag drag, Point where) {
   CaptureMouse();
 }
 
+void Window::MoveWithin(int x, int y) {
+  if (Owner() == nullptr) return;
+  // Keep the top line reachable: some of it stays inside the owner.
+  const Rect area = Owner()->Extent();
+  x = std::clamp(x, -Width() + 4, area.Width() - 4);
+  y = std::clamp(y, 0, std::max(0, area.Height() - 1));
+  MoveTo({x, y});
+}
+
 void Window::ContinueDrag(Point where) {
   if (Owner() == nullptr) return;
   const Point inOwner = Owner()->MakeLocal(where);
-  const Rect area = Owner()->Extent();
   if (drag_ == Drag::kMove) {
-    // Keep the top line reachable: some of it stays inside the owner.
-    int x = inOwner.x - grab_.x;
-    int y = inOwner.y - grab_.y;
-    x = std::clamp(x, -Width() + 4, area.Width() - 4);
-    y = std::clamp(y, 0, std::max(0, area.Height() - 1));
-    MoveTo({x, y});
+    MoveWithin(inOwner.x - grab_.x, inOwner.y - grab_.y);
   } else {
     const Rect& b = Bounds();
     const int width = std::max(minimumSize.x, inOwner.x - b.x1 + grab_.x);

@@ -22,6 +22,11 @@ class Window : public Group {
   bool closable = true;
   bool resizable = false;
   Point minimumSize{16, 6};
+  // The number shown on the right of the top line (Alt+number brings the window to the front);
+  // 0 for none. The desktop numbers its non-modal windows.
+  int number = 0;
+  // Ctrl+F5 starts moving the window with the arrow keys; Enter or Esc ends it.
+  bool KeyboardMoving() const { return keyboardMove_; }
 
   void SetPalette(const Palette& palette) { palette_ = &palette; }
   const Palette& GetPalette() const override { return *palette_; }
@@ -44,10 +49,14 @@ class Window : public Group {
   enum class Drag { kNone, kMove, kResize };
   void StartDrag(Drag drag, Point where);
   void ContinueDrag(Point where);
+  // Moves the top-left corner to (x, y) in the owner, keeping some of the top line inside it.
+  void MoveWithin(int x, int y);
+  bool HandleKeyboardMove(Event& event);
 
   std::string title_;
   const Palette* palette_;
   Drag drag_ = Drag::kNone;
+  bool keyboardMove_ = false;
   Point grab_;  // where the mouse took hold, relative to the top-left corner or the size
 };
 

@@ -1,6 +1,7 @@
 #include "universe/database_file.h"
 
 #include <cstring>
+#include <functional>
 
 namespace nvq {
 namespace {
@@ -54,15 +55,24 @@ std::string EncodeDatabase(SectorStore& store) {
   return out;
 }
 
+std::size_t UniverseFingerprint(SectorStore& store) {
+  return std::hash<std::string>{}(EncodeDatabase(store));
+}
+
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
+  // Taken before reading: a change while the file is read then looks like a later change.
+  const std::optional<FileStamp> stamp = fs.Stamp(path);
   std::string bytes;
-  switch (fs.ReadWhole(path, bytes)) {
+  switch (fs.ReadWhole(path, kMaxDatabaseBytes, bytes)) {
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
-      return DatabaseResult{DatabaseStatus::kCannotOpen, "cannot be opened"};
+      return DatabaseResult{DatabaseStatus::kCannotOpen, fs.WhyCannotOpen(path)};
     case ReadStatus::kReadError:
       return Invalid("read error");
+    case ReadStatus::kTooLarge:
+      return Invalid("not a database (larger than " + std::to_string(kMaxDatabaseBytes) +
+                     " bytes)");
   }
 
   std::size_t pos = 0;
@@ -115,6 +125,7 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
     store.Areas.push_back(area);
   }
   store.DatabaseFile = path;
+  store.DatabaseStamp = stamp;
   return DatabaseResult{};
 }
 
@@ -125,7 +136,14 @@ DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore
     return DatabaseResult{DatabaseStatus::kWriteFailed, error};
   }
   store.DatabaseFile = path;
+  store.DatabaseStamp = fs.Stamp(path);
   return DatabaseResult{};
+}
+
+bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path) {
+  if (path != store.DatabaseFile || !store.DatabaseStamp) return false;
+  const std::optional<FileStamp> now = fs.Stamp(path);
+  return now && *now != *store.DatabaseStamp;
 }
 
 }  // namespace nvq

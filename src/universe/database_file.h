@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/file_system.h"
@@ -14,6 +16,12 @@ enum class DatabaseStatus {
   kWriteFailed,  // saving failed; the file on disk is as it was
 };
 
+// The largest database: the header, five blocks of sectors, 2000 ports and 75 areas with their
+// counts. A larger file is refused unread.
+inline constexpr std::size_t kMaxDatabaseBytes =
+    sizeof(UniverseHeader) + kMaxSectorCount * sizeof(SectorRecord) + sizeof(std::uint16_t) +
+    kMaxPortCapacity * sizeof(PortRecord) + sizeof(std::uint16_t) + kMaxAreas * sizeof(AreaRecord);
+
 struct DatabaseResult {
   DatabaseStatus status = DatabaseStatus::kOk;
   std::string reason;  // for kInvalid and kWriteFailed: why, in words a user can read
@@ -26,7 +34,14 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
 // Writes the universe in the database format, safely; on success DatabaseFile is path.
 DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store);
 
+// True when path is the universe's DatabaseFile and another program has changed or replaced that
+// file since it was opened or saved, so that saving over it would lose that program's work.
+bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path);
+
 // The bytes of the database format for the universe as it stands.
 std::string EncodeDatabase(SectorStore& store);
+// A summary of those bytes: the same universe gives the same fingerprint, and a change to
+// anything a database file holds a different one (but for a hash collision).
+std::size_t UniverseFingerprint(SectorStore& store);
 
 }  // namespace nvq

@@ -18,6 +18,7 @@ void CreateNewDatabase(SectorStore& store, int sectorIndex, int portIndex) {
   store.CurPort = BlankPortRecord();
   store.CenteredResume = 2;
   store.DatabaseFile.clear();
+  store.DatabaseStamp.reset();
 }
 
 }  // namespace nvq

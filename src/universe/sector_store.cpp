@@ -10,21 +10,12 @@ constexpr std::uint8_t kNoRoute = 255;
 
 bool WarpsHold(const SectorRecord& rec, long target) {
   if (target == 0) return false;
-  for (std::uint16_t w : rec.Warps) {
+  for (std::uint16_t w : CopyOfWarps(rec)) {
     if (w == target) return true;
   }
   return false;
 }
 
-int ClassFromLetters(bool buysFuel, bool buysOrganics, bool buysEquipment) {
-  const char pattern[4] = {buysFuel ? 'B' : 'S', buysOrganics ? 'B' : 'S',
-                           buysEquipment ? 'B' : 'S', '\0'};
-  static constexpr const char* kTexts[] = {"BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB"};
-  for (int c = 0; c < 8; ++c) {
-    if (std::strcmp(kTexts[c], pattern) == 0) return c + 1;
-  }
-  return kBlankPortClass;
-}
 }  // namespace
 
 SectorStore::SectorStore(EmsPageService& ems)
@@ -200,8 +191,7 @@ std::uint16_t SectorStore::PortOfSector(long n) {
 void SectorStore::SetClassFromTrades(long k) {
   if (k < 1 || k > maxPorts_) return;
   PortRecord& port = ports_[static_cast<std::size_t>(k - 1)];
-  port.Class = static_cast<std::uint8_t>(
-      ClassFromLetters(port.Amount[0] < 0, port.Amount[1] < 0, port.Amount[2] < 0));
+  port.Class = ClassFromTrades(port);
 }
 
 void SectorStore::AddSectorToArea(long n, std::string_view name) {
@@ -216,10 +206,11 @@ void SectorStore::AddSectorToArea(long n, std::string_view name) {
     Areas.push_back(fresh);
     area = Areas.end() - 1;
   }
-  for (std::uint16_t& member : area->Sectors) {
+  for (std::size_t i = 0; i < kAreaMembers; ++i) {
+    const std::uint16_t member = area->Sectors[i];
     if (member == n) return;
     if (member == 0) {
-      member = static_cast<std::uint16_t>(n);
+      area->Sectors[i] = static_cast<std::uint16_t>(n);
       return;
     }
   }
@@ -227,7 +218,7 @@ void SectorStore::AddSectorToArea(long n, std::string_view name) {
 
 std::string SectorStore::AreaNameOfSector(long n) const {
   for (const AreaRecord& area : Areas) {
-    for (std::uint16_t member : area.Sectors) {
+    for (std::uint16_t member : CopyOfMembers(area)) {
       if (member != 0 && member == n) return area.Name.Str();
     }
   }
@@ -246,7 +237,7 @@ void SectorStore::RebuildIncomingIndex() {
   SectorRecord rec;
   for (long s = 1; s <= sectorCount_; ++s) {
     ReadSectorInto(rec, s);
-    for (std::uint16_t w : rec.Warps) {
+    for (std::uint16_t w : CopyOfWarps(rec)) {
       if (w >= 1 && w <= sectorCount_) ++incomingStart_[w + 1];
     }
   }
@@ -256,7 +247,7 @@ void SectorStore::RebuildIncomingIndex() {
   std::vector<std::uint32_t> fill(incomingStart_.begin(), incomingStart_.end() - 1);
   for (long s = 1; s <= sectorCount_; ++s) {
     ReadSectorInto(rec, s);
-    for (std::uint16_t w : rec.Warps) {
+    for (std::uint16_t w : CopyOfWarps(rec)) {
       if (w >= 1 && w <= sectorCount_) incomingSources_[fill[w]++] = static_cast<std::uint16_t>(s);
     }
   }
@@ -296,7 +287,7 @@ std::uint8_t SectorStore::WarpDistance(long from, long to) {
     const std::size_t levelEnd = tail;
     for (; head < levelEnd; ++head) {
       ReadSectorInto(rec, queue_[head]);
-      for (std::uint16_t w : rec.Warps) {
+      for (std::uint16_t w : CopyOfWarps(rec)) {
         if (w == 0) continue;
         if (w > sectorCount_ || visitedStamp_[w] == stamp_) continue;
         if (w == to) return static_cast<std::uint8_t>(depth);
@@ -332,7 +323,7 @@ std::uint16_t SectorStore::NearestPortOfClasses(long start, ClassMask mask) {
     if (best != 0) return best;
     for (; head < levelEnd; ++head) {
       ReadSectorInto(rec, queue_[head]);
-      for (std::uint16_t w : rec.Warps) {
+      for (std::uint16_t w : CopyOfWarps(rec)) {
         if (w == 0) continue;
         if (w > sectorCount_ || visitedStamp_[w] == stamp_) continue;
         visitedStamp_[w] = stamp_;

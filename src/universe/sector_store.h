@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "universe/ems_page_service.h"
 #include "universe/records.h"
 
@@ -50,6 +52,9 @@ class SectorStore {
   std::uint16_t CenterSector = 1;
   // Full path of the database last opened or saved; empty for a new universe.
   std::string DatabaseFile;
+  // That file as it was on disk when it was opened or saved, to see whether another program
+  // changed it since.
+  std::optional<FileStamp> DatabaseStamp;
 
   SectorRecord CurSector;
   PortRecord CurPort;

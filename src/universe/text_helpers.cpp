@@ -1,5 +1,7 @@
 #include "universe/text_helpers.h"
 
+#include "universe/records.h"
+
 namespace nvq {
 
 int TextToInt(std::string_view text) {
@@ -45,9 +47,13 @@ std::string SpaceString(int count) {
 }
 
 std::string PortClassText(int portClass) {
-  static constexpr const char* kTexts[] = {"BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB"};
   if (portClass < 1 || portClass > 8) return "???";
-  return kTexts[portClass - 1];
+  return std::string(kPortClassTexts[static_cast<std::size_t>(portClass - 1)]);
+}
+
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace nvq

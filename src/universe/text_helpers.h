@@ -16,7 +16,7 @@ std::string IntToText(long value, int width);
 // Value without blanks.
 std::string IntToTextBare(long value);
 std::string SpaceString(int count);
-// "BBS", "BSB", "SBB", "SSB", "SBS", "BSS", "SSS", "BBB" for classes 1..8; "???" otherwise.
+// kPortClassTexts for classes 1..8; "???" otherwise.
 std::string PortClassText(int portClass);
 inline int AbsInt(int value) {
   return value < 0 ? -value : value;
@@ -25,5 +25,8 @@ inline int AbsInt(int value) {
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
+
+// The last component of a path: "nosuch.dtb" of "/home/me/nosuch.dtb".
+std::string BaseName(std::string_view path);
 
 }  // namespace nvq

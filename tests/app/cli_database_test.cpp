@@ -38,13 +38,17 @@ TEST(CliDatabase, ErrorsNameTheFileAndWriteNothing) {
   TempDir dir;
   CliRun missing = Cli({"info", dir.File("none.dtb")});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "nvq-cli: " + dir.File("none.dtb") + ": cannot be opened\n");
+  EXPECT_EQ(missing.err, "nvq-cli: " + dir.File("none.dtb") + ": No such file or directory\n");
   EXPECT_EQ(missing.out, "");
 
   test::WriteFileBytes(dir.File("junk.dtb"), "hello");
   CliRun junk = Cli({"info", dir.File("junk.dtb")});
   EXPECT_EQ(junk.code, 1);
   EXPECT_NE(junk.err.find("junk.dtb: not a database"), std::string::npos) << junk.err;
+
+  CliRun device = Cli({"info", "/dev/zero"});
+  EXPECT_EQ(device.code, 1);
+  EXPECT_EQ(device.err, "nvq-cli: /dev/zero: not a database (larger than 100087 bytes)\n");
 
   CliRun badSize = Cli({"new", dir.File("x.dtb"), "--sectors", "1500"});
   EXPECT_EQ(badSize.code, 1);
@@ -55,6 +59,48 @@ TEST(CliDatabase, ErrorsNameTheFileAndWriteNothing) {
   EXPECT_NE(noDir.err.find("cannot be saved"), std::string::npos) << noDir.err;
 
   EXPECT_EQ(Cli({}).code, 1);
+}
+
+TEST(CliDatabase, NewRefusesAnExistingFileUnlessForced) {
+  TempDir dir;
+  const std::string db = dir.File("u.dtb");
+  test::WriteFileBytes(db, "precious");
+  CliRun refused = Cli({"new", db, "--sectors", "1000"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "nvq-cli: " + db + ": already exists; use --force to replace it\n");
+  EXPECT_EQ(test::ReadFileBytes(db), "precious");
+  CliRun forced = Cli({"new", db, "--sectors", "1000", "--ports", "1000", "--force"});
+  EXPECT_EQ(forced.code, 0) << forced.err;
+  EXPECT_EQ(test::ReadFileBytes(db).size(), 14012u);
+}
+
+TEST(CliMessages, VersionUnknownCommandsAndThePrefixOfEveryMessage) {
+  CliRun version = Cli({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "nvq-cli 0.93\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // empty: any message that starts with "nvq-cli: "
+  };
+  const std::vector<Case> cases = {
+      {{"bogus"}, "nvq-cli: 'bogus' is not a command; see nvq-cli --help\n"},
+      {{"bogus", "x.dtb"}, "nvq-cli: 'bogus' is not a command; see nvq-cli --help\n"},
+      {{}, ""},
+      {{"--bogus"}, ""},
+      {{"info"}, ""},
+      {{"display", "x.dtb", "abc"}, ""},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.code, 1);
+    if (c.err.empty()) {
+      EXPECT_TRUE(run.err.starts_with("nvq-cli: ")) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    } else {
+      EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace

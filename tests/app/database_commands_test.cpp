@@ -78,6 +78,52 @@ TEST(SaveDatabase, AFailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(test::ReadFileBytes(f.dir.File("kept.dtb")), "old");
 }
 
+// Another program (nvq-cli, or a second nvq) writes the file while this one has it open.
+TEST(SaveDatabase, AFileChangedByAnotherProgramIsSavedOverOnlyWhenTheUserSaysYes) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("small.dtb"), SmallDatabase());
+  f.term.Key(ui::FunctionKey(3));
+  f.term.Type("small.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    test::Universe other(2000, 1000);
+    test::WriteFileBytes(f.dir.File("small.dtb"), EncodeDatabase(other.store()));
+  });
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains("small.dtb was changed by another program. Save over it?"))
+        << f.Screen();
+    EXPECT_TRUE(f.term.Contains("Save over it?"));
+  });
+  f.term.Key(ui::AltKey('n'));
+  f.term.Then([&] {
+    EXPECT_EQ(f.fs.FileSize(f.dir.File("small.dtb")), 28012u) << "the other program's file";
+  });
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] { EXPECT_TRUE(f.term.Contains("Save over it?")) << f.Screen(); });
+  f.term.Key(ui::AltKey('y'));
+  f.term.Then([&] { EXPECT_EQ(test::ReadFileBytes(f.dir.File("small.dtb")), SmallDatabase()); });
+  f.term.Key(ui::FunctionKey(2));  // saved by this program last: no question
+  f.term.Then([&] { EXPECT_FALSE(f.term.Contains("Save over it?")) << f.Screen(); });
+  f.Start();
+  f.Run();
+}
+
+TEST(SaveDatabase, AFileThatAnotherProgramIsChangingIsNotSavedOver) {
+  AppFixture f;
+  test::WriteFileBytes(f.dir.File("busy.dtb"), "old");
+  f.store.DatabaseFile = f.dir.File("busy.dtb");
+  const LockAttempt other = RealFileSystem().TryLock(f.dir.File("busy.dtb"));
+  ASSERT_EQ(other.status, LockStatus::kLocked);
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then(
+      [&] { EXPECT_TRUE(f.term.Contains("Could not save busy.dtb: it is being")) << f.Screen(); });
+  f.term.Key(ui::kKeyEnter);
+  f.Start();
+  f.Run();
+  EXPECT_EQ(test::ReadFileBytes(f.dir.File("busy.dtb")), "old");
+}
+
 TEST(OpenDatabase, F3ChoosesADatabaseOfTheProgramsDirectory) {
   AppFixture f;
   test::WriteFileBytes(f.dir.File("small.dtb"), SmallDatabase());
@@ -128,12 +174,16 @@ TEST(OpenDatabase, AFileThatIsNoDatabaseIsReportedAndChangesNothing) {
   EXPECT_EQ(f.store.DatabaseFile, f.dir.File("before.dtb"));
 }
 
-TEST(OpenDatabase, AFileThatCannotBeOpenedIsSilent) {
+TEST(OpenDatabase, AFileThatCannotBeOpenedIsReportedWithTheSystemsReason) {
   AppFixture f;
   f.term.Key(ui::FunctionKey(3));
   f.term.Type("missing.dtb");
   f.term.Key(ui::kKeyEnter);
-  f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen(); });
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains(" Error ")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains("missing.dtb: No such file or directory")) << f.Screen();
+  });
+  f.term.Key(ui::kKeyEnter);
   f.Start();
   f.Run();
   EXPECT_TRUE(f.store.DatabaseFile.empty());
@@ -224,9 +274,12 @@ TEST(AutomaticLoading, RunsAfterTheOptionsAndLeavesTheStartSector) {
   EXPECT_EQ(f.store.CenterSector, 4500);
 }
 
-TEST(AutomaticLoading, AMissingFileIsSilent) {
+TEST(AutomaticLoading, AMissingFileIsReported) {
   AppFixture f;
   WriteOptions(f, kOptDatabaseAutoLoad, "gone.dtb");
+  f.term.Then(
+      [&] { EXPECT_TRUE(f.term.Contains("gone.dtb: No such file or directory")) << f.Screen(); });
+  f.term.Key(ui::kKeyEnter);
   f.term.Then([&] { EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen(); });
   f.Start();
   f.Run();
@@ -258,6 +311,23 @@ TEST(AutomaticLoading, LoadOptionsDoesNotRunItAgain) {
   f.Run();
   EXPECT_EQ(f.store.SectorCount(), 2000);
   EXPECT_EQ(f.app->GetOptions().OptionFlags, kOptDatabaseAutoLoad);
+}
+
+TEST(EvaluateCommands, AFileThatCannotBeOpenedIsReportedWithTheSystemsReason) {
+  for (const char* letter : {"l", "c"}) {
+    AppFixture f;
+    f.term.Keys({"Alt+F", letter});
+    f.term.Type(f.dir.File("nosuch.log"));
+    f.term.Key(ui::kKeyEnter);
+    f.term.Then([&] {
+      EXPECT_TRUE(f.term.Contains("nosuch.log: No such file or directory")) << letter << f.Screen();
+    });
+    f.term.Key(ui::kKeyEnter);
+    f.term.Then([&] { EXPECT_FALSE(f.term.Contains("No such file")) << letter << f.Screen(); });
+    f.Start();
+    f.Run();
+    EXPECT_FALSE(f.app->UnsavedChanges());
+  }
 }
 
 }  // namespace

@@ -59,5 +59,44 @@ TEST(Startup, Refusals) {
   EXPECT_EQ(StartupRefusal(good, EmsPageService(true, 5)), std::nullopt);
 }
 
+TEST(Startup, RefusalsSayWhatWasFound) {
+  const TerminalFacts good{true, true, std::string("xterm-256color"), 80, 25};
+  EmsPageService plenty(true, 64);
+  struct Case {
+    TerminalFacts terminal;
+    std::string found;
+  };
+  TerminalFacts piped = good;
+  piped.stdoutIsTerminal = false;
+  TerminalFacts unset = good;
+  unset.term.reset();
+  TerminalFacts dumb = good;
+  dumb.term = "dumb";
+  TerminalFacts small = good;
+  small.rows = 24;
+  const Case cases[] = {
+      {piped, "nvq: standard input and output must be a terminal."},
+      {unset, "nvq: TERM is not set"},
+      {dumb, "nvq: TERM is dumb, a terminal without cursor control"},
+      {small, "nvq: this terminal is 80x24; NVQ needs at least 80x25."},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Refusal> refusal = StartupRefusal(c.terminal, plenty);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->found, c.found);
+  }
+  EXPECT_EQ(StartupRefusal(good, EmsPageService(true, 4))->found,
+            "nvq: NVQ_EMS_PAGES gives 4 pages; NVQ needs at least 5.");
+}
+
+TEST(Startup, HelpShowsTheDirectoryInUseAndF1) {
+  const std::string help = HelpText("/home/me/.local/share/nvq/");
+  EXPECT_NE(help.find("Databases and options live in /home/me/.local/share/nvq/\n"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("F1"), std::string::npos);
+  EXPECT_TRUE(help.starts_with("Usage: nvq [/S<sector>] [--help] [--version]\n"));
+}
+
 }  // namespace
 }  // namespace nvq

@@ -159,7 +159,8 @@ TEST(UniverseAppMenus, AltLettersAndF10OpenThePullDownsOnTheScreen) {
   f.Start();
   f.term.Then([&] {
     const std::string bar = "  \xF0  File  Info  Manual  Strategy  Commercial  Online  Options";
-    EXPECT_EQ(f.term.Row(0), bar + std::string(80 - bar.size(), ' '));
+    const std::string note = "untitled ";
+    EXPECT_EQ(f.term.Row(0), bar + std::string(80 - bar.size() - note.size(), ' ') + note);
     const std::string status =
         " Alt-X Exit  | NVQ Version 0.93\xE1 - Check for new versions regularly! ";
     EXPECT_EQ(f.term.Row(24), status + std::string(80 - status.size(), ' '));
@@ -186,6 +187,9 @@ TEST(UniverseApp, AboutAndHeapBoxes) {
     EXPECT_TRUE(f.term.Contains(" About ")) << f.Screen();
     EXPECT_TRUE(f.term.Contains("NVQ"));
     EXPECT_TRUE(f.term.Contains("Version 0.93"));
+    EXPECT_TRUE(f.term.Contains("Databases and options are kept in")) << f.Screen();
+    EXPECT_TRUE(f.term.Contains(f.dir.path())) << f.Screen();
+    EXPECT_TRUE(f.term.Contains("F1 shows the keys of the window you are in."));
   });
   f.term.Keys({"Enter", "Alt+Space", "Up", "Enter"});
   f.term.Then([&] {

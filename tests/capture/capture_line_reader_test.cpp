@@ -172,6 +172,28 @@ TEST(CaptureLineReader, PassesOverLinesInBulkAsReadingThemWould) {
   }
 }
 
+TEST(CaptureLineReader, SkippingPassesALastLineWithItsLineFeedButStopsBeforeOneWithout) {
+  struct Case {
+    std::string bytes;
+    std::uint64_t passed;
+    bool eof;
+  };
+  const std::vector<Case> cases = {
+      {"a\nb\n", 2, true},
+      {"a\nb\r\n", 2, true},
+      {"a\nb", 1, false},
+      {"a\nG\n", 1, false},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.Add("f", c.bytes);
+    auto source = fs.OpenForReading("f");
+    CaptureLineReader reader(*source, false);
+    EXPECT_EQ(reader.SkipLinesWithout('?', 'G'), c.passed) << c.bytes;
+    EXPECT_EQ(reader.Eof(), c.eof) << c.bytes;
+  }
+}
+
 TEST(CaptureLineReader, StripsTerminalSequencesAndBackspacesWhenAsked) {
   const std::string x300(300, 'x');
   const std::vector<std::pair<std::string, Lines>> cases = {

@@ -46,6 +46,8 @@ TEST(EvaluateCoursePath, StoresEachStepAsAOneWayWarp) {
       {"1 > 2 ", {{1, {2}}}},
       {"1 2 > 3", {{12, {3}}, {1, none}}},  // blanks do not end a number
       {"1 > 2 > ", {{1, none}}},            // the blank at the end completes an empty number
+      {"1 > 2 >", {{1, {2}}, {2, none}}},   // the ">" at the end completes the 2
+      {"1 > 2>", {{1, {2}}, {2, none}}},
       {"1 >> 2", {{1, none}}},
       {"> 1 > 2", {{1, none}}},
       {"1 > a", {{1, none}}},

@@ -46,13 +46,13 @@ TEST(CimEvaluation, StoresTheSectorListAndThePortList) {
 
   ASSERT_EQ(capture.u->PortCount(), 2);
   const PortRecord two = PortOf(capture.u, 2);
-  EXPECT_EQ(two.Amount[0], -2430);
-  EXPECT_EQ(two.Amount[1], 1910);
-  EXPECT_EQ(two.Amount[2], -1260);
+  EXPECT_EQ(test::Field(two.Amount[0]), -2430);
+  EXPECT_EQ(test::Field(two.Amount[1]), 1910);
+  EXPECT_EQ(test::Field(two.Amount[2]), -1260);
   EXPECT_EQ(two.Percent[0], 100);
   EXPECT_EQ(two.Percent[2], 61);
   EXPECT_EQ(two.Class, 2) << "BSB";
-  EXPECT_EQ(PortOf(capture.u, 3).Amount[0], -9999);
+  EXPECT_EQ(test::Field(PortOf(capture.u, 3).Amount[0]), -9999);
   EXPECT_EQ(capture.u.Sector(2).HasPort, 1);
   EXPECT_EQ(capture.u.Sector(3).HasPort, 1);
 }
@@ -99,7 +99,7 @@ TEST(CimEvaluation, PassesOverPortLinesWithAZeroInColumnSix) {
   EXPECT_EQ(result.invalidPortLines, 0u);
   EXPECT_EQ(capture.u->PortOfSector(1), 0);
   EXPECT_EQ(capture.u->PortCount(), 1);
-  EXPECT_EQ(PortOf(capture.u, 3).Amount[0], 1000);
+  EXPECT_EQ(test::Field(PortOf(capture.u, 3).Amount[0]), 1000);
 }
 
 TEST(CimEvaluation, CountsInvalidLinesAndSaysSo) {
@@ -140,7 +140,8 @@ TEST(CimEvaluation, SaysWhenThereIsNoReport) {
   const CimEvaluationResult missing =
       EvaluateCimCommand("missing.log", capture.u.store(), capture.fs, capture.feedback);
   EXPECT_FALSE(missing.opened);
-  EXPECT_TRUE(CimEvaluationMessages(missing).empty());
+  EXPECT_EQ(CimEvaluationMessages(missing),
+            (std::vector<CaptureMessage>{{"missing.log: No such file or directory", ""}}));
 }
 
 TEST(CimEvaluation, TheSameReportTwiceGivesTheSameUniverseAsOnce) {
@@ -237,6 +238,50 @@ TEST(CimEvaluation, ShowsProgressOverBothPasses) {
   test::RecordingFeedback none;
   EvaluateCimFile("cim.log", false, capture.u.store(), capture.fs, none);
   EXPECT_TRUE(none.boxes.empty());
+}
+
+// Lines before the report that bring the text after them to the given offset of the file.
+std::string PaddingTo(std::size_t offset, std::size_t textBefore) {
+  std::size_t pad = (offset - textBefore % offset) % offset;
+  std::string padding;
+  for (; pad > 0; pad -= std::min<std::size_t>(pad, 100)) {
+    padding += std::string(std::min<std::size_t>(pad, 100) - 1, 'x') + "\n";
+  }
+  return padding;
+}
+
+TEST(CimEvaluation, KeepsALineThatEndsWhereTheReaderRefillsItsBuffer) {
+  // Lines with a trailing blank are not of the usual layout, so the evaluation reads them one by
+  // one; their LF is the last byte of the memory file system's first block of a read.
+  Capture capture;
+  const std::size_t block = capture.fs.chunk;
+  const std::string sectorLine = "  12   13   14 ";
+  const std::string sectorsBefore = Lines({kPrompt, "   1    2"});
+  std::string sectors = sectorsBefore + sectorLine + "\n";
+  sectors = PaddingTo(block, sectors.size()) + sectors;
+  ASSERT_EQ(sectors.size() % block, 0u);
+  for (std::size_t i = 0; i < block / 10 + 1; ++i) sectors += "   2    1\n";
+  sectors += Lines({"", ": ", "   1   1000  50%   1000  50%   1000  50%", ""});
+  const CimEvaluationResult sectorResult = capture.Cim(sectors);
+  EXPECT_EQ(sectorResult.invalidSectorLines, 0u);
+  EXPECT_EQ(WarpsOf(capture.u, 12), (Warps{13, 14}));
+  EXPECT_EQ(capture.u.Sector(2).Explored, 1) << "and the list goes on after it";
+
+  Capture ports;
+  const std::string portLine = "  12   1000  50% - 1000  50%   1000  50% ";
+  std::string portText =
+      Lines({kPrompt, "   1    2", "", ": ", "   3 - 1000  10% - 1000  10% - 1000  10%"}) +
+      portLine + "\n";
+  portText = PaddingTo(block, portText.size()) + portText;
+  ASSERT_EQ(portText.size() % block, 0u);
+  for (std::size_t i = 0; i < block / 41 + 1; ++i) {
+    portText += "   4   1000  50%   1000  50%   1000  50%\n";
+  }
+  portText += Lines({"", ": ENDINTERROG"});
+  const CimEvaluationResult portResult = ports.Cim(portText);
+  EXPECT_EQ(portResult.invalidPortLines, 0u);
+  EXPECT_EQ(test::Field(PortOf(ports.u, 12).Amount[1]), -1000);
+  EXPECT_EQ(ports.u.Sector(4).HasPort, 1);
 }
 
 TEST(CimEvaluation, EvaluatesTheLinesAfterALineBeginningWithAColonAsPorts) {

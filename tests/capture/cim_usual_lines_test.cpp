@@ -96,10 +96,11 @@ bool PortLineAgrees(std::string_view line, std::string_view lineEnd, const Secto
   if (literal) {
     EXPECT_EQ(record.Sector, fields.sector) << '"' << line << '"';
     for (int c = 0; c < 3; ++c) {
-      EXPECT_EQ(record.Amount[c], fields.amount[c]) << '"' << line << "\" product " << c + 1;
+      EXPECT_EQ(test::Field(record.Amount[c]), fields.amount[c])
+          << '"' << line << "\" product " << c + 1;
       EXPECT_EQ(record.Percent[c], fields.percent[c]) << '"' << line << "\" product " << c + 1;
     }
-    EXPECT_EQ(record.Class, ClassFromTrades(record.Amount)) << '"' << line << '"';
+    EXPECT_EQ(record.Class, ClassFromTrades(record)) << '"' << line << '"';
   }
   return true;
 }
@@ -219,7 +220,7 @@ TEST(UsualCimLines, TradeClassesAreThoseOfTheStore) {
       u->SetClassFromTrades(k);
       PortRecord port;
       u->ReadPortInto(port, k);
-      EXPECT_EQ(ClassFromTrades(port.Amount), port.Class) << bought << " " << size;
+      EXPECT_EQ(ClassFromTrades(port), port.Class) << bought << " " << size;
     }
   }
 }

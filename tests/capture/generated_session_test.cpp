@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <algorithm>
 #include <string>
 
@@ -57,7 +59,7 @@ TEST(GeneratedSession, EvaluatesToTheUniverseItShows) {
     const PortRecord port = PortOf(capture.u, s);
     EXPECT_EQ(capture.u.Sector(s).HasPort, 1) << s;
     for (std::size_t j = 0; j < 3; ++j) {
-      EXPECT_EQ(port.Amount[j], u.ports[s]->amount[j]) << s;
+      EXPECT_EQ(test::Field(port.Amount[j]), u.ports[s]->amount[j]) << s;
       EXPECT_EQ(port.Percent[j], u.ports[s]->percent[j]) << s;
     }
   }
@@ -116,11 +118,17 @@ TEST(GeneratedSession, ACimReportGivesEveryListedSectorAndPort) {
 }
 
 TEST(CaptureWildcard, PutsTheLogDirectoryBeforeTheMask) {
-  EXPECT_EQ(CaptureWildcard("", "/home/pilot/"), "/home/pilot/*.log");
-  EXPECT_EQ(CaptureWildcard("", "/home/pilot"), "/home/pilot/*.log");
-  EXPECT_EQ(CaptureWildcard("captures/", "/home/pilot/"), "captures/*.log");
-  EXPECT_EQ(CaptureWildcard("/var/log/game", "/home/pilot/"), "/var/log/game*.log")
-      << "the option ends with its own separator";
+  test::TempDir dir;
+  FileSystem& fs = RealFileSystem();
+  EXPECT_EQ(CaptureWildcard("", "/home/pilot/", fs), "/home/pilot/*.log");
+  EXPECT_EQ(CaptureWildcard("", "/home/pilot", fs), "/home/pilot/*.log");
+  EXPECT_EQ(CaptureWildcard("captures/", "/home/pilot/", fs), "captures/*.log");
+  EXPECT_EQ(CaptureWildcard("/nonexistent/game", "/home/pilot/", fs), "/nonexistent/game*.log")
+      << "a text that names no directory is a prefix of the names";
+  const std::string logs = dir.path() + "logs";
+  fs.CreateDirectories(logs);
+  EXPECT_EQ(CaptureWildcard(logs, "/home/pilot/", fs), logs + "/*.log")
+      << "a directory named without its trailing slash";
 }
 
 }  // namespace

@@ -72,10 +72,15 @@ TEST(LogSectorDisplay, StoresTheListedWarpsInOrder) {
       {"Warps to Sector(s) :  2 - (3) - 45", {2, 3, 45, 9, 9, 9}},
       {"Warps to Sector(s) : 7", {7, 9, 9, 9, 9, 9}},
       {"Warps to Sector(s) :  (1) - (2) - 3 - 4 - 5 - 6 - 7 - 8", {1, 2, 3, 4, 5, 6}},
-      {"Warps to Sector(s) :  2 - 1001 - 5", {2, 9, 5, 9, 9, 9}},
-      {"Warps to Sector(s) :  2 - x - 5", {2, 9, 5, 9, 9, 9}},
+      // A number that names no sector takes no slot.
+      {"Warps to Sector(s) :  2 - 1001 - 5", {2, 5, 9, 9, 9, 9}},
+      {"Warps to Sector(s) :  2 - x - 5", {2, 5, 9, 9, 9, 9}},
+      {"Warps to Sector(s) :  x - 31 - 32", {31, 32, 9, 9, 9, 9}},
+      {"Warps to Sector(s) :  2 - 0 - (1001) - 3", {2, 3, 9, 9, 9, 9}},
+      {"Warps to Sector(s) :  (1) - x - 3 - 4 - 5 - 6 - 7 - 8", {1, 3, 4, 5, 6, 7}},
       {"Warps to Sector(s) :", {9, 9, 9, 9, 9, 9}},
-      {"Warps to Sector(s) :  2 -5 - 6", {2, 9, 6, 9, 9, 9}},  // "-5" is taken as separator
+      // "-5" is taken as separator, and the empty number after it takes no slot.
+      {"Warps to Sector(s) :  2 -5 - 6", {2, 6, 9, 9, 9, 9}},
   };
   for (const auto& [line, warps] : cases) {
     Capture capture;
@@ -100,7 +105,7 @@ TEST(LogSectorDisplay, RecordsThePortClassWithoutSettingHasPort) {
   EXPECT_EQ(PortOf(capture.u, 12).Sector, 12);
   EXPECT_EQ(capture.u.Sector(12).HasPort, 0);
   EXPECT_EQ(PortOf(capture.u, 20).Class, 7) << "the existing record is updated";
-  EXPECT_EQ(PortOf(capture.u, 20).Amount[0], -100);
+  EXPECT_EQ(test::Field(PortOf(capture.u, 20).Amount[0]), -100);
   EXPECT_EQ(capture.u->PortOfSector(30), 0) << "no \"Class\": nothing changes";
   EXPECT_EQ(PortOf(capture.u, 40).Class, 0) << "no digit after \"Class\"";
 }
@@ -133,14 +138,41 @@ TEST(LogSectorDisplay, LooksForTheWarpListWithin20Lines) {
 
 TEST(LogSectorDisplay, EndsAtAnEmptyLineAndSwallowsWhatItReads) {
   Capture capture;
-  capture.Log(Lines({"Sector  : 12 in Meridian Belt.", "", "Warps to Sector(s) :  2 - 3",
-                     "Sector  : 13 in Meridian Belt.", "Sector  : 14 in Meridian Belt.",
-                     "Ports   : Amber Depot, Class 5 (SBS)", "Warps to Sector(s) :  4"}));
+  capture.Log(
+      Lines({"Sector  : 12 in Meridian Belt.", "", "Warps to Sector(s) :  2 - 3",
+             "Sector  : 13 in Meridian Belt.", "Traffic : nobody", "Warps to Sector(s) :  4"}));
   EXPECT_EQ(WarpsOf(capture.u, 12), Warps{}) << "the empty line ended the display";
   EXPECT_EQ(capture.u.Sector(13).Explored, 1);
-  EXPECT_EQ(capture.u.Sector(14).Explored, 0) << "read within the display of 13";
   EXPECT_EQ(WarpsOf(capture.u, 13), (Warps{4}));
-  EXPECT_EQ(PortOf(capture.u, 13).Class, 5);
+}
+
+TEST(LogSectorDisplay, EndsAtTheNextSectorDisplayWhichIsThenEvaluated) {
+  Capture capture;
+  capture.Log(Lines({"Sector  : 5 in Meridian Belt.", "Sector  : 6 in Cobalt Reach.",
+                     "Ports   : Amber Depot, Class 5 (SBS)", "Warps to Sector(s) :  4 - 7"}));
+  EXPECT_EQ(capture.u.Sector(5).Explored, 1);
+  EXPECT_EQ(WarpsOf(capture.u, 5), Warps{}) << "cut off before its warp list";
+  EXPECT_EQ(capture.u->PortOfSector(5), 0);
+  EXPECT_EQ(capture.u.Sector(6).Explored, 1);
+  EXPECT_EQ(capture.u->AreaNameOfSector(6), "Cobalt Reach");
+  EXPECT_EQ(WarpsOf(capture.u, 6), (Warps{4, 7}));
+  EXPECT_EQ(PortOf(capture.u, 6).Class, 5);
+
+  // The line that ended the display goes through the filter as any other line would.
+  Capture refused;
+  refused.Log(Lines({"Sector  : 5 in Meridian Belt.", "Sector  : 6 in $ Reach.",
+                     "Ports   : Amber Depot, Class 5 (SBS)", "Warps to Sector(s) :  4 - 7"}));
+  EXPECT_EQ(WarpsOf(refused.u, 5), Warps{});
+  EXPECT_EQ(refused.u->PortOfSector(5), 0);
+  EXPECT_EQ(refused.u.Sector(6).Explored, 0);
+  EXPECT_EQ(WarpsOf(refused.u, 6), Warps{});
+
+  // A chain of cut-off displays ends with the one that has its warps.
+  Capture chain;
+  chain.Log(Lines({"Sector  : 5", "Sector  : 6", "Sector  : 7", "Warps to Sector(s) :  8"}));
+  for (int n : {5, 6, 7}) EXPECT_EQ(chain.u.Sector(n).Explored, 1) << n;
+  EXPECT_EQ(WarpsOf(chain.u, 6), Warps{});
+  EXPECT_EQ(WarpsOf(chain.u, 7), (Warps{8}));
 }
 
 TEST(LogSectorDisplay, LeavesItsLastLineForTheTradeReportAndTheCourse) {
@@ -149,7 +181,7 @@ TEST(LogSectorDisplay, LeavesItsLastLineForTheTradeReportAndTheCourse) {
   Capture report;
   report.Log(Lines({"Sector  : 12 in Meridian Belt."}) + filler + TradeReport(kPrompt12));
   EXPECT_EQ(report.u.Sector(12).HasPort, 1);
-  EXPECT_EQ(PortOf(report.u, 12).Amount[0], -2430);
+  EXPECT_EQ(test::Field(PortOf(report.u, 12).Amount[0]), -2430);
 
   Capture course;
   course.Log(Lines({"Sector  : 12 in Meridian Belt."}) + filler +
@@ -167,9 +199,9 @@ TEST(LogTradeReport, StoresTheTradeFiguresAndTheClassFromThem) {
   ASSERT_EQ(capture.u->PortCount(), 1);
   const PortRecord port = PortOf(capture.u, 12);
   EXPECT_EQ(port.Sector, 12);
-  EXPECT_EQ(port.Amount[0], -2430);
-  EXPECT_EQ(port.Amount[1], 1910);
-  EXPECT_EQ(port.Amount[2], 950);
+  EXPECT_EQ(test::Field(port.Amount[0]), -2430);
+  EXPECT_EQ(test::Field(port.Amount[1]), 1910);
+  EXPECT_EQ(test::Field(port.Amount[2]), 950);
   EXPECT_EQ(port.Percent[0], 100);
   EXPECT_EQ(port.Percent[1], 86);
   EXPECT_EQ(port.Percent[2], 7);
@@ -179,9 +211,9 @@ TEST(LogTradeReport, StoresTheTradeFiguresAndTheClassFromThem) {
                           "Xchange    30      0%"));
   EXPECT_EQ(capture.u->PortCount(), 1) << "found again by its sector";
   const PortRecord again = PortOf(capture.u, 12);
-  EXPECT_EQ(again.Amount[0], 10);
-  EXPECT_EQ(again.Amount[1], -20) << "\"B\" in column 12";
-  EXPECT_EQ(again.Amount[2], 30) << "any other letter sells";
+  EXPECT_EQ(test::Field(again.Amount[0]), 10);
+  EXPECT_EQ(test::Field(again.Amount[1]), -20) << "\"B\" in column 12";
+  EXPECT_EQ(test::Field(again.Amount[2]), 30) << "any other letter sells";
   EXPECT_EQ(again.Percent[1], 300 % 256) << "stored as a byte";
   EXPECT_EQ(again.Class, 5) << "SBS";
 }
@@ -337,7 +369,7 @@ TEST(LogEvaluation, ColourCodesHideTheDisplaysUnlessStripped) {
   Capture twin;
   twin.Log(plain);
   EXPECT_EQ(stripped.Database(), twin.Database());
-  EXPECT_EQ(PortOf(stripped.u, 12).Amount[0], -2430);
+  EXPECT_EQ(test::Field(PortOf(stripped.u, 12).Amount[0]), -2430);
 
   Capture unstripped;
   unstripped.Log(raw);
@@ -391,8 +423,49 @@ TEST(LogEvaluation, AReadErrorKeepsWhatWasStoredAndClosesTheFile) {
   EXPECT_EQ(WarpsOf(capture.u, 12), (Warps{2, 3}));
   EXPECT_EQ(capture.u.Sector(13).Explored, 0);
   EXPECT_EQ(capture.fs.openSources, 0);
-  EXPECT_EQ(LogEvaluationMessages(result), std::vector<CaptureMessage>{ReadErrorMessage()});
-  EXPECT_TRUE(LogEvaluationMessages(capture.Log(first)).empty());
+  EXPECT_EQ(LogEvaluationMessages(result),
+            (std::vector<CaptureMessage>{
+                ReadErrorMessage(),
+                {"Learned: 1 sector displays, 0 port reports, 0 courses; 0 lines skipped", ""}}));
+}
+
+TEST(LogEvaluation, TheMessagesSayWhatWasLearnedAndWhyMuchMayBeMissing) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> messages;
+  };
+  const std::string esc = "\x1B[1;32m";
+  const std::vector<Case> cases = {
+      {{"Sector  : 12 in Meridian Belt.", "Warps to Sector(s) :  2 - 3",
+        "The shortest path (2 hops, 4 turns) from sector 12 to sector 3 is:", "12 > 2 > 3", "",
+        "Sector  : 13 in Meridian Belt.", "Warps to Sector(s) :  2"},
+       {"Learned: 2 sector displays, 0 port reports, 1 courses; 0 lines skipped"}},
+      {{esc + "Sector  : 12 in Meridian Belt.", esc + "Warps to Sector(s) :  2 - 3", "plain"},
+       {"Learned: 0 sector displays, 0 port reports, 0 courses; 2 lines skipped",
+        kColourCodesAdvice}},
+      {{"Sector  : 1500 in uncharted space.", "Warps to Sector(s) :  2",
+        "Sector  : 1501 in uncharted space.", "Warps to Sector(s) :  2",
+        "Sector  : 7 in uncharted space.", "Warps to Sector(s) :  2"},
+       {"Learned: 3 sector displays, 0 port reports, 0 courses; 0 lines skipped",
+        "2 displays named sectors above 1000: the universe may be larger than this database"}},
+  };
+  for (const Case& c : cases) {
+    Capture capture;
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\n";
+    capture.fs.Add("session.log", text);
+    const LogEvaluationResult result =
+        EvaluateLogFile("session.log", capture.u.store(), capture.fs, capture.feedback);
+    std::vector<std::string> shown;
+    for (const CaptureMessage& message : LogEvaluationMessages(result)) {
+      shown.push_back(message.line1);
+    }
+    EXPECT_EQ(shown, c.messages) << c.lines[0];
+  }
+  Capture capture;
+  EXPECT_EQ(LogEvaluationMessages(
+                EvaluateLogFile("gone.log", capture.u.store(), capture.fs, capture.feedback)),
+            (std::vector<CaptureMessage>{{"gone.log: No such file or directory", ""}}));
 }
 
 }  // namespace

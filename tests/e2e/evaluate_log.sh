@@ -52,6 +52,10 @@ type "$log"
 keys Enter
 wait_gone "Evaluate Log-File"
 wait_gone "Evaluating Log-File..."
+wait_for "Learned: 150 sector displays, 25 port reports, 19 courses;"
+keys Enter
+wait_gone "Learned:"
+wait_row 0 "untitled*"
 keys F2
 wait_for "═ Save Database As ═"
 type "evaluated.dtb"
@@ -59,6 +63,8 @@ keys Enter
 wait_file_size "$saved" "$(stat -c %s "$after_log")"
 wait_gone "Save Database As"
 wait_gone "Saving database"
+wait_row 0 "evaluated.dtb"
+[[ $(screen | head -n 1) != *"evaluated.dtb*"* ]] || fail "the saved universe is marked as changed"
 [[ $("$NVQ_CLI" info "$saved") == "$info_log" ]] || fail "info after the log: $("$NVQ_CLI" info "$saved")"
 same_contents "$after_log"
 

@@ -40,6 +40,10 @@ code=$(wait_exit)
 
 nvq_start
 wait_for "Alt-X Exit"
+# demo.dtb is named for loading at start but was never saved.
+wait_for "demo.dtb: No such file or directory"
+keys Enter
+wait_gone "demo.dtb: No such file or directory"
 keys M-p e
 wait_for "Database auto load"
 screen | grep -qF "[X] Database auto load" || fail "auto load is not ticked"

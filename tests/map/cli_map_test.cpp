@@ -1,6 +1,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "map/map_picture.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,17 +68,31 @@ TEST(CliMap, WritesThePictureOfTheMapArea) {
   EXPECT_EQ(run.out, "");
   const std::string bytes = test::ReadFileBytes(png);
   const test::PngSize size = test::PngSizeOf(bytes);
-  EXPECT_EQ(size.width, 528u);
-  EXPECT_EQ(size.height, 336u);
+  EXPECT_EQ(size.width, static_cast<unsigned>(kPictureWidth));
+  EXPECT_EQ(size.height, static_cast<unsigned>(kPictureHeight));
 
-  // Read back: light grey all round, the centre's dark grey disc in the middle.
+  // Read back: light grey all round, the centre's dark grey disc in the middle of the map area,
+  // a title above it and a legend below it.
   CairoSurface image(cairo_image_surface_create_from_png(png.c_str()));
   ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
   const PixelView pixels(cairo_image_surface_get_data(image.get()),
-                         cairo_image_surface_get_stride(image.get()), 528, 336);
+                         cairo_image_surface_get_stride(image.get()), kPictureWidth,
+                         kPictureHeight);
   EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(0, 0)), colour::kLightGrey);
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(527, 335)), colour::kLightGrey);
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(264, 168 + 9)), colour::kDarkGrey);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureWidth - 1, kPictureHeight - 1)),
+            colour::kLightGrey);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + 264, kPictureMapY + 168 + 9)),
+            colour::kDarkGrey);
+  const auto blackIn = [&](int y1, int y2) {
+    int count = 0;
+    for (int y = y1; y < y2; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x) count += PaletteIndexOf(pixels.RgbAt(x, y)) == 0;
+    }
+    return count;
+  };
+  EXPECT_GT(blackIn(0, kPictureTitleHeight), 100) << "the title";
+  EXPECT_EQ(blackIn(kPictureTitleHeight, kPictureMapY), 0) << "nothing but the margin";
+  EXPECT_GT(blackIn(kPictureHeight - kPictureLegendHeight, kPictureHeight), 100) << "the legend";
 
   const std::string svg = dir.File("map.SVG");
   const CliRun vector = Cli({"map", db, "--center", "1", "--out", svg, "--nodes"});
@@ -83,11 +101,45 @@ TEST(CliMap, WritesThePictureOfTheMapArea) {
   const std::string text = test::ReadFileBytes(svg);
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
   EXPECT_NE(text.find("<svg"), std::string::npos);
-  EXPECT_NE(text.find("width=\"528px\" height=\"336px\""), std::string::npos);
+  EXPECT_NE(text.find("width=\"" + std::to_string(kPictureWidth) + "px\" height=\"" +
+                      std::to_string(kPictureHeight) + "px\""),
+            std::string::npos);
   EXPECT_NE(text.find("</svg>"), std::string::npos);
 
   // Written through a temporary file that is renamed into place: nothing else is left.
   EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"map.SVG", "map.png", "u.dtb"}));
+}
+
+TEST(CliMap, ANodeAtTheEdgeOfTheAreaIsWholeInThePicture) {
+  TempDir dir;
+  const std::string db = dir.File("demo.dtb");
+  const std::string examples = std::string(NVQ_SOURCE_DIR) + "/examples/";
+  ASSERT_EQ(Cli({"evaluate-log", db, examples + "demo-session.log", examples + "demo-frontier.log",
+                 "--sectors", "1000", "--ports", "1000"})
+                .code,
+            0);
+  const std::string png = dir.File("map.png");
+  const CliRun run = Cli({"map", db, "--center", "964", "--out", png, "--nodes"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  // The node nearest the top: its disc reaches above the area, into the margin.
+  int sector = 0;
+  int x = 0;
+  int y = 1000;
+  std::istringstream nodes(run.out);
+  for (int s = 0, nx = 0, ny = 0, colour = 0; nodes >> s >> nx >> ny >> colour;) {
+    if (ny < y) std::tie(sector, x, y) = std::tuple(s, nx, ny);
+  }
+  ASSERT_LT(y, 10) << run.out;
+  CairoSurface image(cairo_image_surface_create_from_png(png.c_str()));
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  const PixelView pixels(cairo_image_surface_get_data(image.get()),
+                         cairo_image_surface_get_stride(image.get()), kPictureWidth,
+                         kPictureHeight);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + x, kPictureMapY + y - 10)),
+            colour::kDarkGrey)
+      << "sector " << sector << " at " << x << "," << y;
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + x, kPictureMapY + y - 14)),
+            colour::kLightGrey);
 }
 
 TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {
@@ -100,9 +152,9 @@ TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {
   };
   const std::vector<Case> cases = {
       {{"map", db, "--center", "0", "--out", png},
-       "nvq-cli: " + db + ": centre sector 0 is not in 1..1000\n"},
+       "nvq-cli: map: centre sector 0 is not in 1..1000\n"},
       {{"map", db, "--center", "1001", "--nodes"},
-       "nvq-cli: " + db + ": centre sector 1001 is not in 1..1000\n"},
+       "nvq-cli: map: centre sector 1001 is not in 1..1000\n"},
       {{"map", db, "--center", "1", "--out", dir.File("map.gif")},
        "nvq-cli: " + dir.File("map.gif") + ": unknown picture type (use .png or .svg)\n"},
       {{"map", db, "--center", "1", "--out", dir.File("png")},
@@ -110,7 +162,7 @@ TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {
       {{"map", db, "--center", "1", "--out", dir.File("none/map.png"), "--nodes"},
        "nvq-cli: " + dir.File("none/map.png") + ": cannot be written: No such file or directory\n"},
       {{"map", dir.File("missing.dtb"), "--center", "1", "--out", png},
-       "nvq-cli: " + dir.File("missing.dtb") + ": cannot be opened\n"},
+       "nvq-cli: " + dir.File("missing.dtb") + ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.args);

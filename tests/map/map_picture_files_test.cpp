@@ -1,5 +1,7 @@
 #include "map/map_picture_files.h"
 
+#include "map/map_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +24,14 @@ bool IsPng(const std::string& bytes) {
 TEST(MapPictureFiles, NamedAfterTheCentre) {
   EXPECT_EQ(MapPictureName(1234, PictureFormat::kPng), "map-1234.png");
   EXPECT_EQ(MapPictureName(7, PictureFormat::kSvg), "map-7.svg");
+}
+
+TEST(MapPictureFiles, TheTitleNamesTheCentreAndTheDatabase) {
+  Universe u;
+  u->CenterSector = 1234;
+  EXPECT_EQ(MapPictureTitle(u.store()), "Regional map around sector 1234 - untitled");
+  u->DatabaseFile = "/home/me/.local/share/nvq/demo.dtb";
+  EXPECT_EQ(MapPictureTitle(u.store()), "Regional map around sector 1234 - demo.dtb");
 }
 
 TEST(MapPictureFiles, BothPicturesGoIntoTheDirectoryReplacingOldOnes) {

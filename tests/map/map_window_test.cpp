@@ -344,7 +344,16 @@ TEST_F(MapWindowTest, SSavesBothPicturesAndTheTitleSaysSoForAMoment) {
   });
   // Upper case as well, after a new centre: named after it.
   h_.term.Click(CellOf(*window, 102)).Type("S");
-  h_.term.Then([&] { EXPECT_TRUE(std::filesystem::exists(dir_.File("map-102.svg"))); });
+  h_.term.Then([&] {
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("map-102.svg")));
+    EXPECT_EQ(window->Title(), "Saved map-102.png and map-102.svg");
+  });
+  // The note goes with a new centre before its time.
+  h_.term.Keys({"Right", "Enter"});
+  h_.term.Then([&] {
+    EXPECT_NE(u_->CenterSector, 102);
+    EXPECT_EQ(window->Title(), "Regional Map") << h_.Screen();
+  });
   h_.term.Key(ui::kKeyEsc);
   h_.app.ExecView(*window);
 }
@@ -388,7 +397,7 @@ TEST_F(MapWindowTest, LeavingRestoresTheScreenAsItWasBefore) {
     h.term.MoveMouse({20, 10}).Click(CellOf(*window, 101));
     h.term.Then([&] { EXPECT_NE(h.term.Screen(), before) << c.how; });
     c.leave(h.term);
-    h.term.Then([&] { ADD_FAILURE() << "still open after " << c.how; });
+    h.term.Probe([&] { ADD_FAILURE() << "still open after " << c.how; });
     EXPECT_EQ(h.app.ExecView(*window), ui::cmCancel) << c.how;
     EXPECT_EQ(window->Owner(), nullptr) << c.how;
     h.app.Flush();

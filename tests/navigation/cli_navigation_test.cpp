@@ -62,14 +62,14 @@ TEST_F(CliNavigation, ErrorsNameTheFileAndPrintNothingElse) {
     std::string err;
   };
   const Case cases[] = {
-      {{"display", db_, "0"}, "nvq-cli: " + db_ + ": sector 0 is outside 1..1000\n"},
-      {{"display", db_, "1001"}, "nvq-cli: " + db_ + ": sector 1001 is outside 1..1000\n"},
+      {{"display", db_, "0"}, "nvq-cli: display: sector 0 is outside 1..1000\n"},
+      {{"display", db_, "1001"}, "nvq-cli: display: sector 1001 is outside 1..1000\n"},
       {{"tunnels", db_, "--min-depth", "0"},
-       "nvq-cli: " + db_ + ": minimum tunnel depth 0 is outside 1..20\n"},
+       "nvq-cli: tunnels: minimum tunnel depth 0 is outside 1..20\n"},
       {{"tunnels", db_, "--min-depth", "21"},
-       "nvq-cli: " + db_ + ": minimum tunnel depth 21 is outside 1..20\n"},
+       "nvq-cli: tunnels: minimum tunnel depth 21 is outside 1..20\n"},
       {{"tunnels", dir_.File("none.dtb")},
-       "nvq-cli: " + dir_.File("none.dtb") + ": cannot be opened\n"},
+       "nvq-cli: " + dir_.File("none.dtb") + ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.args);

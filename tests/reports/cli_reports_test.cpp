@@ -76,7 +76,7 @@ TEST_F(CliDump, PortsAndAreasAsTheWindowsShowThem) {
 TEST_F(CliDump, ErrorsNameTheFile) {
   const CliRun missing = Cli({"dump", "ports", dir_.File("none.dtb")});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "nvq-cli: " + dir_.File("none.dtb") + ": cannot be opened\n");
+  EXPECT_EQ(missing.err, "nvq-cli: " + dir_.File("none.dtb") + ": No such file or directory\n");
   EXPECT_EQ(missing.out, "");
 
   const CliRun noKind = Cli({"dump", db_});

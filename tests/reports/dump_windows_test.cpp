@@ -95,6 +95,37 @@ TEST(SectorListWindow, KeysScrollItAsFarAsTheLastSector) {
   h.app.Run();
 }
 
+TEST(SectorListWindow, HomeEndAndATypedNumberGoWhereTheySay) {
+  Universe u(1000, 1000);
+  HeadlessApp h;
+  RunDumpSectorsCommand(h.app, u.store());
+  h.term.Key(ui::kKeyEnd);
+  h.term.Then([&] { EXPECT_EQ(SectorRowOnScreen(h, 17), Padded(" 1000", 41)) << h.Screen(); });
+  h.term.Key(ui::kKeyHome);
+  h.term.Then([&] { EXPECT_EQ(SectorRowOnScreen(h, 0), Padded("    1", 41)) << h.Screen(); });
+  h.term.Type("4567");  // the fifth digit is not taken
+  h.term.Then([&] { EXPECT_TRUE(h.term.Contains(" Go to sector 4567 ")) << h.Screen(); });
+  h.term.Keys({"Backspace", "Backspace", "Backspace"});
+  h.term.Type("50");
+  h.term.Key(ui::kKeyEnter);
+  h.term.Then([&] {
+    EXPECT_EQ(SectorRowOnScreen(h, 0), Padded("  450", 41)) << h.Screen();
+    EXPECT_FALSE(h.term.Contains("Go to sector")) << h.Screen();
+  });
+  h.term.Type("999");
+  h.term.Key(ui::kKeyEnter);
+  h.term.Then([&] {
+    EXPECT_EQ(SectorRowOnScreen(h, 0), Padded("  983", 41)) << "as far as the last page goes";
+  });
+  h.term.Type("7");
+  h.term.Key(ui::kKeyEsc);  // takes back the number, the window stays
+  h.term.Then([&] {
+    EXPECT_FALSE(h.term.Contains("Go to sector")) << h.Screen();
+    EXPECT_EQ(WindowsOfType<SectorListWindow>(h), 1);
+  });
+  h.app.Run();
+}
+
 TEST(SectorListWindow, RowsBeyondASmallerUniverseLoadedMeanwhileAreBlank) {
   Universe u(2000, 1000);
   HeadlessApp h;
@@ -224,6 +255,42 @@ TEST(DumpCommands, EachUseOpensAFurtherWindowThatEscCloses) {
     h.app.Run();
     EXPECT_EQ(command.count(h), 0) << command.name;
   }
+}
+
+TEST(DumpCommands, HomeAndEndGoToTheFirstAndTheLastEntry) {
+  for (const DumpCommand& command : kDumpCommands) {
+    Universe u(1000, 1000);
+    for (int k = 1; k <= 60; ++k) {
+      u.Port(k, 1);
+      u->AddSectorToArea(k, "Area " + std::to_string(k));
+    }
+    HeadlessApp h;
+    command.run(h, u.store());
+    std::string first;
+    h.term.Then([&] { first = h.term.Dump(); });
+    h.term.Key(ui::kKeyEnd);
+    h.term.Then([&] { EXPECT_NE(h.term.Dump(), first) << command.name << h.Screen(); });
+    h.term.Key(ui::kKeyHome);
+    h.term.Then([&] { EXPECT_EQ(h.term.Dump(), first) << command.name << h.Screen(); });
+    h.app.Run();
+  }
+}
+
+TEST(DumpCommands, AltNumberAndAltF3ReachTheListWindows) {
+  Universe u(1000, 1000);
+  HeadlessApp h;
+  ui::View* first = RunDumpSectorsCommand(h.app, u.store());
+  ui::View* second = RunDumpPortsCommand(h.app, u.store());
+  h.term.Key(ui::AltKey('1'));
+  h.term.Then([&] { EXPECT_EQ(h.app.GetDesktop().Current(), first) << h.Screen(); });
+  h.term.Key(ui::AltKey('2'));
+  h.term.Then([&] { EXPECT_EQ(h.app.GetDesktop().Current(), second) << h.Screen(); });
+  h.term.Key(ui::AltFunctionKey(3));
+  h.term.Then([&] {
+    EXPECT_EQ(WindowsOfType<PortListWindow>(h), 0);
+    EXPECT_EQ(WindowsOfType<SectorListWindow>(h), 1);
+  });
+  h.app.Run();
 }
 
 TEST(DumpCommands, TheCloseBoxClosesTheWindow) {

@@ -47,7 +47,7 @@ TEST(GeneralInfoDialog, ShowsTheSixFiguresInTheirPlacesUntilOkIsPressed) {
     EXPECT_EQ(h.term.Find("Ok").value_or(ui::Point{}).y, 13);
   });
   h.term.Key(ui::kKeyEnter);
-  h.term.Then([&] { ADD_FAILURE() << "Enter has not closed the dialog" << h.Screen(); });
+  h.term.Probe([&] { ADD_FAILURE() << "Enter has not closed the dialog" << h.Screen(); });
   RunGeneralInfoCommand(h.app, u.store());
   EXPECT_TRUE(h.app.GetDesktop().Children().empty()) << "run, then destroyed";
 }

@@ -66,6 +66,14 @@ TEST(Options, ShortOrMissingFilesChangeNothing) {
             OptionsFileStatus::kTooShort);
   EXPECT_EQ(o.LeastAmount, 42);
   EXPECT_EQ(m.Port, 1);
+
+  // More than the 95 bytes of an options file: not one, and read no further.
+  test::WriteFileBytes(dir.File("long.cfg"), std::string(96, '\x01'));
+  for (const std::string& path : {dir.File("long.cfg"), std::string("/dev/zero")}) {
+    EXPECT_EQ(LoadOptionsFile(RealFileSystem(), path, o, m), OptionsFileStatus::kTooLarge) << path;
+  }
+  EXPECT_EQ(o.LeastAmount, 42);
+  EXPECT_EQ(m.Port, 1);
 }
 
 TEST(Options, LoadedValuesCannotOverflowTheirFields) {
@@ -90,6 +98,16 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_TRUE(empty.ok);
   EXPECT_EQ(empty.config.print.command, "lp");
   EXPECT_FALSE(empty.config.capture.stripAnsi);
+  EXPECT_EQ(empty.config.lines.com[0], "/dev/ttyS0");
+  EXPECT_EQ(empty.config.lines.com[3], "/dev/ttyS3");
+
+  ProgramConfigResult lines =
+      ParseProgramConfig("[lines]\ncom2 = \"telnet://127.0.0.1:2002\"\n", "nvq.toml");
+  ASSERT_TRUE(lines.ok) << lines.message;
+  EXPECT_EQ(lines.config.lines.com[0], "/dev/ttyS0");
+  EXPECT_EQ(lines.config.lines.com[1], "telnet://127.0.0.1:2002");
+  EXPECT_EQ(ParseProgramConfig("[lines]\ncom4 = 4\n", "nvq.toml").message,
+            "nvq.toml:2: lines.com4 must be a string");
 
   ProgramConfigResult set = ParseProgramConfig(
       "[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n", "nvq.toml");
@@ -107,26 +125,61 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
 
   TempDir dir;
   EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+
+  test::WriteFileBytes(dir.File("nvq.toml"), std::string(kMaxProgramConfigBytes, '\n'));
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+  test::WriteFileBytes(dir.File("nvq.toml"), std::string(kMaxProgramConfigBytes + 1, '\n'));
+  const ProgramConfigResult large = LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml"));
+  EXPECT_FALSE(large.ok);
+  EXPECT_EQ(large.message,
+            dir.File("nvq.toml") + ": larger than 65536 bytes, which no settings file needs");
+  EXPECT_FALSE(LoadProgramConfig(RealFileSystem(), "/dev/zero").ok);
 }
 
-TEST(ProgramDir, Precedence) {
+TEST(ProgramConfig, AnUnknownSectionOrKeyIsAnError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[capture]\nstrip_ansi = true\n[print]\ncommnd = \"lp\"\n",
+       "nvq.toml:4: unknown key 'commnd' in [print]"},
+      {"[printer]\ncommand = \"lp\"\n", "nvq.toml:1: unknown section [printer]"},
+      {"command = \"lp\"\n", "nvq.toml:1: unknown key 'command' outside a section"},
+      {"[print]\ncommand = 3\ncolour = true\n", "nvq.toml:2: print.command must be a string"},
+      {"[print]\n[print.options]\nx = 1\n", "nvq.toml:2: unknown key 'options' in [print]"},
+  };
+  for (const auto& [text, message] : cases) {
+    const ProgramConfigResult result = ParseProgramConfig(text, "nvq.toml");
+    EXPECT_FALSE(result.ok) << text;
+    EXPECT_EQ(result.message, message) << text;
+    EXPECT_EQ(result.config.print.command, "lp") << "nothing of a faulty file is used";
+  }
+}
+
+TEST(ProgramConfig, AMissingFileGivesTheDefaults) {
+  TempDir dir;
+  EXPECT_TRUE(LoadProgramConfig(RealFileSystem(), dir.File("nvq.toml")).ok);
+}
+
+TEST(ProgramDir, PrecedenceAndCreation) {
   TempDir dir;
   ProgramDirInputs inputs;
-  inputs.nvqHome = "/somewhere/nvq";
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), "/somewhere/nvq/");
+  inputs.nvqHome = dir.File("home dir/nvq");
+  inputs.xdgDataHome = dir.File("data");
+  inputs.home = dir.File("home");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home dir/nvq/"));
+  EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("home dir/nvq/"))) << "created on first use";
 
   inputs.nvqHome.reset();
-  inputs.executablePath = dir.File("nvq");
-  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.path());
-
-  inputs.executablePath = "/nonexistent/bin/nvq";  // not a writable directory
-  inputs.xdgDataHome = dir.File("data");
+  EXPECT_EQ(ProgramDirPath(inputs), dir.File("data/nvq/"));
+  EXPECT_FALSE(RealFileSystem().IsDirectory(dir.File("data/nvq/")))
+      << "the path alone creates nothing";
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("data/nvq/"));
   EXPECT_TRUE(RealFileSystem().IsDirectory(dir.File("data/nvq/")));
 
   inputs.xdgDataHome.reset();
-  inputs.home = dir.File("home");
   EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), dir.File("home/.local/share/nvq/"));
+
+  test::WriteFileBytes(dir.File("plain"), "a file, not a directory");
+  inputs.nvqHome = dir.File("plain/nvq");
+  EXPECT_EQ(ResolveProgramDir(inputs, RealFileSystem()), std::nullopt);
 }
 
 }  // namespace

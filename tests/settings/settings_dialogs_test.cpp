@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "settings/change_sectors_dialog.h"
 #include "settings/modem_dialog.h"
 #include "settings/options_commands.h"
@@ -239,16 +242,19 @@ TEST(OptionsFile, AMissingFileChangesNothingSilently) {
   EXPECT_FALSE(f.term.Contains(" Error ")) << f.Screen();
 }
 
-TEST(OptionsFile, AShortFileIsReportedAndChangesNothing) {
-  OptionsFixture f;
-  test::WriteFileBytes(f.Path(), std::string(60, '\x01'));
-  Options o;
-  ModemOptions m;
-  f.term.Then([&] { EXPECT_TRUE(f.term.Contains("too short")) << f.Screen(); });
-  f.term.Key(ui::kKeyEnter);
-  LoadOptions(f.app, f.fs, f.dir.path(), o, m);
-  EXPECT_EQ(o.OptionFlags, 0);
-  EXPECT_EQ(o.LeastAmount, 500);
+TEST(OptionsFile, AShortOrLongFileIsReportedAndChangesNothing) {
+  for (const auto& [size, message] : {std::pair<std::size_t, const char*>{60, "too short"},
+                                      {96, "larger than an options file"}}) {
+    OptionsFixture f;
+    test::WriteFileBytes(f.Path(), std::string(size, '\x01'));
+    Options o;
+    ModemOptions m;
+    f.term.Then([&] { EXPECT_TRUE(f.term.Contains(message)) << f.Screen(); });
+    f.term.Key(ui::kKeyEnter);
+    LoadOptions(f.app, f.fs, f.dir.path(), o, m);
+    EXPECT_EQ(o.OptionFlags, 0) << size;
+    EXPECT_EQ(o.LeastAmount, 500) << size;
+  }
 }
 
 TEST(OptionsFile, AFailedSaveIsReportedAndKeepsTheOldFile) {

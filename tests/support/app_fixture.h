@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/universe_app.h"
+#include "support/headless_checks.h"
 #include "support/manual_clock.h"
 #include "support/spy_file_system.h"
 #include "support/temp_dir.h"
@@ -35,6 +36,7 @@ struct AppFixture {
   TempDir dir;
   ManualClock clock;
   ui::HeadlessTerminal term;
+  EveryCheckRuns everyCheckRuns{term};
   EmsPageService ems{true, 16};
   SectorStore store{ems};
   SpyFileSystem fs;

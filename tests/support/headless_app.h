@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/headless_checks.h"
 #include "support/manual_clock.h"
 #include "ui/application.h"
 #include "ui/headless_terminal.h"
@@ -19,6 +20,7 @@ struct HeadlessApp {
 
   ManualClock clock;
   ui::HeadlessTerminal term;
+  EveryCheckRuns everyCheckRuns{term};
   ui::Application app;
 };
 

@@ -33,10 +33,11 @@ class MemoryFileSystem final : public FileSystem {
     if (it == files.end()) return nullptr;
     return std::make_unique<Source>(it->second, chunk, openSources);
   }
-  ReadStatus ReadWhole(const std::string& path, std::string& bytes) override {
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
     auto it = files.find(path);
     if (it == files.end()) return ReadStatus::kCannotOpen;
     if (it->second.failAfter) return ReadStatus::kReadError;
+    if (it->second.bytes.size() > limit) return ReadStatus::kTooLarge;
     bytes = it->second.bytes;
     return ReadStatus::kOk;
   }

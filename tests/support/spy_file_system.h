@@ -17,9 +17,9 @@ class SpyFileSystem final : public FileSystem {
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
     return real_.OpenForReading(path);
   }
-  ReadStatus ReadWhole(const std::string& path, std::string& bytes) override {
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
     if (onAccess) onAccess(path);
-    return real_.ReadWhole(path, bytes);
+    return real_.ReadWhole(path, limit, bytes);
   }
   bool WriteWholeAtomic(const std::string& path, std::string_view bytes,
                         std::string& error) override {
@@ -42,6 +42,9 @@ class SpyFileSystem final : public FileSystem {
     return real_.ListDirectory(path);
   }
   std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
+  std::string WhyCannotOpen(const std::string& path) override { return real_.WhyCannotOpen(path); }
+  std::optional<FileStamp> Stamp(const std::string& path) override { return real_.Stamp(path); }
+  LockAttempt TryLock(const std::string& path) override { return real_.TryLock(path); }
 
  private:
   FileSystem& real_ = RealFileSystem();

@@ -9,6 +9,13 @@
 
 namespace nvq::test {
 
+// A field of a packed record, by value: the checks of the test framework bind references, which
+// must not be bound to a field at an odd address.
+template <typename T>
+T Field(T value) {
+  return value;
+}
+
 // A fresh universe of its own for every test, with helpers to build small fixtures.
 class Universe {
  public:

@@ -96,15 +96,17 @@ TEST_F(CliTradeTest, Errors) {
     bool whole;
   };
   const Case cases[] = {
-      {{"pairs", missing, "--pairing", "0"}, "nvq-cli: " + missing + ": cannot be opened\n", true},
+      {{"pairs", missing, "--pairing", "0"},
+       "nvq-cli: " + missing + ": No such file or directory\n",
+       true},
       {{"next-port", missing, "--start", "1", "--buy", "fuel"},
-       "nvq-cli: " + missing + ": cannot be opened\n",
+       "nvq-cli: " + missing + ": No such file or directory\n",
        true},
       {{"pairs", db_, "--pairing", "0", "--start", "1001"},
-       "nvq-cli: " + db_ + ": start sector 1001 is not in 1..1000\n",
+       "nvq-cli: pairs: start sector 1001 is not in 1..1000\n",
        true},
       {{"next-port", db_, "--start", "0", "--buy", "fuel"},
-       "nvq-cli: " + db_ + ": start sector 0 is not in 1..1000\n",
+       "nvq-cli: next-port: start sector 0 is not in 1..1000\n",
        true},
       {{"pairs", db_, "--pairing", "3"}, "--pairing", false},
       {{"pairs", db_}, "--pairing", false},

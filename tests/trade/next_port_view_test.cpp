@@ -44,7 +44,7 @@ void Tick(ui::HeadlessTerminal& term, std::vector<int> classes) {
 // which here can only be a message box.
 struct BoxWatch {
   explicit BoxWatch(HeadlessApp& h) {
-    h.term.Then([this] { shown = true; });
+    h.term.Probe([this] { shown = true; });
   }
   bool shown = false;
 };

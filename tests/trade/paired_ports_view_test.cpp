@@ -97,7 +97,7 @@ TEST(PairedPortsView, CancelChangesNeitherSettingAndOpensNoList) {
     f.h.term.Type("20");
     c.close(f.h.term);
     bool listShown = false;
-    f.h.term.Then([&] { listShown = true; });
+    f.h.term.Probe([&] { listShown = true; });
     f.Run();
     EXPECT_EQ(f.u->StartSector, 1500) << c.how;
     EXPECT_EQ(f.options.LeastAmount, 750) << c.how;

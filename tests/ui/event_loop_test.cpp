@@ -1,5 +1,7 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "support/headless_checks.h"
 #include "support/manual_clock.h"
 #include "ui/application.h"
 #include "ui/dialog.h"
@@ -25,6 +27,7 @@ class WaitCountingTerminal final : public Terminal {
   bool NeedsFreshScreen() const override { return inner.NeedsFreshScreen(); }
 
   HeadlessTerminal inner;
+  test::EveryCheckRuns everyCheckRuns{inner};
   int waits = 0;
   std::vector<int> lastFds;
   std::chrono::milliseconds lastTimeout{0};
@@ -67,6 +70,7 @@ TEST(EventLoop, IdleEventsFollowBackToBackWhileTheModalViewIsBusy) {
 TEST(EventLoop, KeysAreStillTakenBetweenBusyIdleEvents) {
   test::ManualClock clock;
   HeadlessTerminal term;
+  test::EveryCheckRuns everyCheckRuns{term};
   Application app(term, clock);
   WorkingDialog dialog(1000000);
   term.Idle(3);
@@ -119,6 +123,7 @@ TEST(EventLoop, ABusyStreakStillShowsTheScreenFromTimeToTime) {
 TEST(Feedback, AStatusBoxIsOnTheScreenWhileTheOperationRunsAndGoneAfterwards) {
   test::ManualClock clock;
   HeadlessTerminal term;
+  test::EveryCheckRuns everyCheckRuns{term};
   Application app(term, clock);
   bool seen = false;
   {
@@ -137,6 +142,7 @@ TEST(Feedback, AStatusBoxIsOnTheScreenWhileTheOperationRunsAndGoneAfterwards) {
 TEST(Feedback, AProgressBoxRedrawsOnlyWhenWhatItShowsChanges) {
   test::ManualClock clock;
   HeadlessTerminal term;
+  test::EveryCheckRuns everyCheckRuns{term};
   Application app(term, clock);
   auto box = app.Feedback().NewProgressBox("\x03Searching for tunnels...", 5000);
   const int before = term.PresentCount();
@@ -150,6 +156,21 @@ TEST(Feedback, AProgressBoxRedrawsOnlyWhenWhatItShowsChanges) {
   EXPECT_LE(frames, 140);
   box->Update(2500);
   EXPECT_TRUE(term.Contains("50%")) << term.Dump();
+}
+
+TEST(HeadlessScreen, ATestWhoseQueuedChecksNeverRanFails) {
+  // The view ends at Esc; the check after it is never reached.
+  EXPECT_NONFATAL_FAILURE(
+      {
+        test::ManualClock clock;
+        HeadlessTerminal term;
+        test::EveryCheckRuns everyCheckRuns{term};
+        Application app(term, clock);
+        Dialog dialog(Rect{0, 0, 20, 6}, "Box");
+        term.Key(kKeyEsc).Key(kKeyEsc).Then([] {});
+        app.ExecView(dialog);
+      },
+      "some never ran");
 }
 
 }  // namespace

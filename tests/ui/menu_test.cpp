@@ -55,6 +55,7 @@ struct MenuFixture {
 
   test::ManualClock clock;
   HeadlessTerminal term;
+  test::EveryCheckRuns everyCheckRuns{term};
   RecordingApp app;
 };
 

@@ -42,6 +42,8 @@ TEST(Keys, NamesRoundTrip) {
       {"F12", FunctionKey(12)},
       {"Alt+X", AltKey('x')},
       {"Alt+Space", AltKey(' ')},
+      {"Alt+F3", AltFunctionKey(3)},
+      {"Ctrl+F5", CtrlFunctionKey(5)},
       {"Ctrl+Y", CtrlKey('y')},
       {"a", 'a'},
       {"Space", ' '},

@@ -138,6 +138,54 @@ TEST(Window, ClickingABackWindowBringsItToTheFront) {
   EXPECT_EQ(desk.ZOrder().back(), back);
 }
 
+TEST(Window, NumbersInTheFrameAndAltNumberBringsAWindowToTheFront) {
+  HeadlessApp h;
+  Desktop& desk = h.app.GetDesktop();
+  auto* first = desk.Insert(std::make_unique<Window>(Rect{0, 0, 30, 10}, "First"));
+  auto* second = desk.Insert(std::make_unique<Window>(Rect{20, 5, 50, 15}, "Second"));
+  h.term.Then([&] {
+    // The number stands four cells left of the top right corner (screen row = desktop row + 1).
+    EXPECT_EQ(h.term.TextAt(26, 1, 1), "1") << h.Screen();
+    EXPECT_EQ(h.term.TextAt(46, 6, 1), "2") << h.Screen();
+  });
+  h.term.Key(AltKey('1'));
+  h.term.Then([&] { EXPECT_EQ(desk.Current(), first); });
+  h.term.Key(AltKey('2'));
+  h.term.Then([&] { EXPECT_EQ(desk.Current(), second); });
+  h.term.Key(AltKey('7'));  // no such window: nothing happens
+  h.term.Then([&] { EXPECT_EQ(desk.Current(), second); });
+  h.term.Key(AltFunctionKey(3));
+  h.term.Then([&] {
+    EXPECT_EQ(desk.Children().size(), 1u) << "Alt+F3 closed the front window";
+    EXPECT_EQ(desk.Current(), first);
+  });
+  Window* third = nullptr;
+  h.term.Then([&] { third = desk.Insert(std::make_unique<Window>(Rect{40, 2, 70, 12}, "Third")); });
+  h.term.Key(AltKey('1'));
+  h.term.Key(AltKey('2'));
+  h.term.Then([&] {
+    EXPECT_EQ(desk.Current(), third) << "the lowest free number";
+    EXPECT_EQ(h.term.TextAt(66, 3, 1), "2") << h.Screen();
+  });
+  h.app.Run();
+}
+
+TEST(Window, CtrlF5MovesTheWindowWithTheArrowKeysUntilEnter) {
+  HeadlessApp h;
+  auto* window = h.app.GetDesktop().Insert(std::make_unique<Window>(Rect{10, 5, 40, 15}, "Win"));
+  h.term.Key(CtrlFunctionKey(5));
+  h.term.Keys({"Right", "Right", "Down", "Left", "Left", "Left", "Up", "Up"});
+  h.term.Then([&] {
+    EXPECT_TRUE(window->KeyboardMoving());
+    EXPECT_EQ(window->Bounds(), (Rect{9, 4, 39, 14}));
+  });
+  h.term.Key(kKeyEnter);
+  h.term.Key(kKeyRight);  // the move has ended
+  h.app.Run();
+  EXPECT_FALSE(window->KeyboardMoving());
+  EXPECT_EQ(window->Bounds(), (Rect{9, 4, 39, 14}));
+}
+
 TEST(Application, ResizeRedrawsWithTheBarsAtTheNewEdges) {
   HeadlessApp h;
   h.app.SetStatusLine(std::make_unique<StatusLine>(

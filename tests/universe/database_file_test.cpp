@@ -124,6 +124,31 @@ TEST(DatabaseFile, RefusesImpossibleFilesAndKeepsTheUniverse) {
   }
 }
 
+TEST(DatabaseFile, ReadsNoMoreThanTheLargestDatabase) {
+  TempDir dir;
+  Universe largest(5000, 2000);
+  ASSERT_TRUE(largest->SetPortCount(2000));
+  for (int i = 0; i < kMaxAreas; ++i) largest->AddSectorToArea(i + 1, "Area " + std::to_string(i));
+  ASSERT_EQ(largest->AreaCount(), kMaxAreas);
+  const std::string bytes = EncodeDatabase(largest.store());
+  ASSERT_EQ(bytes.size(), kMaxDatabaseBytes);
+  test::WriteFileBytes(dir.File("largest.dtb"), bytes);
+  Universe u;
+  EXPECT_TRUE(LoadDatabase(RealFileSystem(), dir.File("largest.dtb"), u.store()).ok());
+
+  // One byte more, or a device that never ends, is refused unread.
+  test::WriteFileBytes(dir.File("larger.dtb"), bytes + "x");
+  for (const std::string& path : {dir.File("larger.dtb"), std::string("/dev/zero")}) {
+    Universe other;
+    FillSample(other);
+    const std::string before = EncodeDatabase(other.store());
+    const DatabaseResult result = LoadDatabase(RealFileSystem(), path, other.store());
+    EXPECT_EQ(result.status, DatabaseStatus::kInvalid) << path;
+    EXPECT_EQ(result.reason, "not a database (larger than 100087 bytes)") << path;
+    EXPECT_EQ(EncodeDatabase(other.store()), before) << path;
+  }
+}
+
 TEST(DatabaseFile, MissingFileIsCannotOpen) {
   TempDir dir;
   Universe u;
@@ -147,7 +172,7 @@ TEST(DatabaseFile, MoreThan75AreasLoadsTheFirst75AndLongNamesAreCut) {
   Universe u;
   ASSERT_TRUE(LoadDatabase(RealFileSystem(), dir.File("areas.dtb"), u.store()).ok());
   EXPECT_EQ(u->AreaCount(), 75);
-  EXPECT_EQ(u->Areas[74].Sectors[0], 75);
+  EXPECT_EQ(test::Field(u->Areas[74].Sectors[0]), 75);
   EXPECT_EQ(u->Areas[3].Name.Length, 30);
 }
 

@@ -109,13 +109,13 @@ TEST(SectorStore, AreasAndTheirLimits) {
   u->AddSectorToArea(5, "The Federation");
   u->AddSectorToArea(6, "The Federation");
   ASSERT_EQ(u->AreaCount(), 1);
-  EXPECT_EQ(u->Areas[0].Sectors[0], 5);
-  EXPECT_EQ(u->Areas[0].Sectors[1], 6);
-  EXPECT_EQ(u->Areas[0].Sectors[2], 0);
+  EXPECT_EQ(test::Field(u->Areas[0].Sectors[0]), 5);
+  EXPECT_EQ(test::Field(u->Areas[0].Sectors[1]), 6);
+  EXPECT_EQ(test::Field(u->Areas[0].Sectors[2]), 0);
   EXPECT_EQ(u->AreaNameOfSector(6), "The Federation");
 
   for (int i = 0; i < 30; ++i) u->AddSectorToArea(100 + i, "Crowded");
-  EXPECT_EQ(u->Areas[1].Sectors[24], 124);
+  EXPECT_EQ(test::Field(u->Areas[1].Sectors[24]), 124);
   EXPECT_EQ(u->AreaNameOfSector(125), "uncharted space");  // a 26th member is not added
 
   for (int i = 0; i < 80; ++i) u->AddSectorToArea(1000 + i, "Area " + std::to_string(i));
@@ -127,7 +127,7 @@ TEST(SectorStore, AreasAndTheirLimits) {
   v->AddSectorToArea(2, longName.substr(0, 30) + "yyy");  // same name once cut
   ASSERT_EQ(v->AreaCount(), 1);
   EXPECT_EQ(v->Areas[0].Name.Str(), longName.substr(0, 30));
-  EXPECT_EQ(v->Areas[0].Sectors[1], 2);
+  EXPECT_EQ(test::Field(v->Areas[0].Sectors[1]), 2);
 }
 
 TEST(SectorStore, WarpDistanceFollowsStoredWarps) {

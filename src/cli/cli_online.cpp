@@ -1,0 +1,178 @@
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "cli/cli_commands.h"
+#include "online/cim_sequence.h"
+#include "online/com_driver.h"
+#include "online/configured_line_opener.h"
+#include "online/headless_session.h"
+#include "online/online_session.h"
+#include "platform/clock.h"
+#include "platform/descriptor_wait.h"
+#include "platform/line_system.h"
+#include "platform/output_file.h"
+#include "settings/options.h"
+#include "universe/new_database.h"
+
+namespace nvq {
+namespace {
+
+// Exit codes beyond 0 (finished) and 1 (an error, or the line failed).
+constexpr int kExitFailurePause = 3;
+constexpr int kExitTimeLimit = 4;
+
+struct OnlineArgs {
+  std::string database;
+  std::string line;
+  std::string job;
+  std::optional<std::string> cimSequence;
+  std::optional<double> maxSeconds;
+  std::string logDir;
+  int sectors = 5000;
+  int ports = 2000;
+};
+
+const std::map<std::string, int>& JobModes() {
+  static const std::map<std::string, int> modes = {
+      {"cim", 1}, {"linear", 2}, {"centered", 3}, {"deadend", 4}};
+  return modes;
+}
+
+// A line opener for the one address of --line, whatever COM port the session asks for.
+class AddressLineOpener final : public LineOpener {
+ public:
+  explicit AddressLineOpener(std::string address) : address_(std::move(address)) {}
+  std::unique_ptr<GameLine> Open(const LineSettings& settings) override {
+    return ConfiguredLineOpener::OpenAddress(RealLineSystem(), address_, settings);
+  }
+
+ private:
+  std::string address_;
+};
+
+std::unique_ptr<SectorStore> OpenOrCreate(CliContext& context, const OnlineArgs& args) {
+  auto store = context.NewStore();
+  if (!context.fs.FileSize(args.database).has_value()) {
+    CreateNewDatabase(*store, args.sectors / 1000 - 1, args.ports / 1000 - 1);
+    return store;
+  }
+  if (!context.Load(args.database, *store)) return nullptr;
+  return store;
+}
+
+std::string Directory(CliContext& context, const std::string& dir) {
+  std::string path = dir.empty() ? context.fs.CurrentDirectory() : dir;
+  if (path.back() != '/') path += '/';
+  return path;
+}
+
+void RunOnline(CliContext& context, const OnlineArgs& args) {
+  std::string cimSequence(kDefaultCimSequence);
+  if (args.cimSequence) {
+    const std::optional<std::string> parsed = ParseCimSequence(*args.cimSequence);
+    if (!parsed) {
+      context.Fail("--cim-sequence", "not plain letters and \\xNN escapes: " + *args.cimSequence);
+      return;
+    }
+    cimSequence = *parsed;
+  }
+  const std::string programDir = Directory(context, args.logDir);
+  if (!context.fs.IsWritableDirectory(programDir)) {
+    context.Fail(programDir, "not a writable directory");
+    return;
+  }
+  // No other program changes the database while the job runs.
+  const auto lock = context.LockForChange(args.database);
+  if (!lock) return;
+  std::unique_ptr<SectorStore> store = OpenOrCreate(context, args);
+  if (!store) return;
+
+  Clock& clock = context.clock;
+  std::mt19937 random(
+      static_cast<std::mt19937::result_type>(clock.WallNow().time_since_epoch().count()));
+  // A serial device runs at the speed, parity, data and stop bits of the Modem options of the
+  // options file in the directory, or at their defaults.
+  Options options;
+  ModemOptions modem;
+  LoadOptionsFile(context.fs, programDir + kOptionsFileName, options, modem);
+  AddressLineOpener opener(args.line);
+  ComDriver driver(opener);
+  OnlineProgramState program;
+  const int mode = JobModes().at(args.job);
+  HeadlessOutcome outcome;
+  std::string lastStatus;
+  {
+    OnlineSession session(OnlineSessionServices{*store, context.fs, RealOutputFiles(), clock,
+                                                random, programDir, cimSequence},
+                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode), program);
+    bool shown = false;
+    session.SetListener(OnlineSessionListener{
+        [&](const std::string& status) {
+          if (shown && status == lastStatus) return;
+          shown = true;
+          lastStatus = status;
+          context.out << status << std::endl;
+        },
+        [&](std::uint16_t sector) { context.out << "dead end " << sector << std::endl; }});
+    std::optional<std::chrono::milliseconds> limit;
+    if (args.maxSeconds) {
+      limit = std::chrono::milliseconds(static_cast<long long>(*args.maxSeconds * 1000.0));
+    }
+    outcome = RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit);
+  }  // the session flushes its log and closes the line here
+
+  // What was learned is kept whichever way the job ended.
+  const bool saved = context.Save(args.database, *store);
+  switch (outcome) {
+    case HeadlessOutcome::kFinished:
+      break;
+    case HeadlessOutcome::kLineFailed:
+      context.Fail(args.line, lastStatus);
+      break;
+    case HeadlessOutcome::kFailurePause:
+      context.err << "nvq-cli: " << args.line
+                  << ": a course reply without a course display; the job stopped there\n";
+      if (saved) context.exitCode = kExitFailurePause;
+      break;
+    case HeadlessOutcome::kTimeLimit:
+      context.err << "nvq-cli: " << args.line << ": stopped after " << *args.maxSeconds
+                  << " seconds\n";
+      if (saved) context.exitCode = kExitTimeLimit;
+      break;
+  }
+}
+
+}  // namespace
+
+void AddOnlineCommands(CLI::App& app, CliContext& context) {
+  auto args = std::make_shared<OnlineArgs>();
+  CLI::App* online =
+      app.add_subcommand("online", "run an online job against the game and save what it learnt");
+  online->add_option("DB", args->database, "database file; created empty when it does not exist")
+      ->required();
+  online
+      ->add_option("--line", args->line,
+                   "telnet://HOST:PORT, tcp://HOST:PORT or a serial device /dev/DEVICE")
+      ->required();
+  online->add_option("--job", args->job, "cim, linear, centered or deadend")
+      ->required()
+      ->check(CLI::IsMember({"cim", "linear", "centered", "deadend"}));
+  online->add_option("--cim-sequence", args->cimSequence,
+                     "the CIM sequence as plain letters and \\xNN escapes");
+  online->add_option("--max-seconds", args->maxSeconds, "stop after this many seconds (exit 4)")
+      ->check(CLI::PositiveNumber);
+  online->add_option("--log-dir", args->logDir,
+                     "directory of the session log, the spool and deadends.txt (default: the "
+                     "current directory)");
+  online->add_option("--sectors", args->sectors, "sectors of a new database")
+      ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
+  online->add_option("--ports", args->ports, "port capacity of a new database")
+      ->check(CLI::IsMember({1000, 2000}));
+  online->callback([&context, args] { RunOnline(context, *args); });
+}
+
+}  // namespace nvq

@@ -1,0 +1,248 @@
+#include "gamesim/game_host.h"
+
+#include <cctype>
+
+#include "gamesim/cim_report.h"
+
+namespace nvq {
+namespace {
+
+constexpr const char* kNoiseLines[] = {
+    "A trader hails you and flies on.",
+    "Subspace static crackles over the radio.",
+    "The Federation reminds all pilots to fly safely.",
+    "Your scanners show nothing unusual.",
+};
+constexpr std::size_t kMaxNumberDigits = 5;
+
+}  // namespace
+
+GameHost::GameHost(const GameWorld& world, HostOptions options)
+    : world_(world), options_(std::move(options)) {
+  AddCommand(Prompt::kCommand, 'c', "Ship computer",
+             [](GameHost& host) { host.ActivateComputer(); });
+  AddCommand(Prompt::kCommand, 'q', "Quit the game", [](GameHost& host) {
+    host.PrintLine("Goodbye.");
+    host.End();
+  });
+  AddCommand(Prompt::kComputer, 'f', "Plot a course", [](GameHost& host) {
+    host.AskNumber("What is the starting sector ? ", [](GameHost& h, std::optional<int> from) {
+      if (!from) {
+        h.PrintLine("That is not a sector of this universe.");
+        h.ShowPrompt(Prompt::kComputer);
+        return;
+      }
+      h.AskNumber("What is the destination sector? ", [from](GameHost& g, std::optional<int> to) {
+        if (!to) {
+          g.PrintLine("That is not a sector of this universe.");
+          g.ShowPrompt(Prompt::kComputer);
+          return;
+        }
+        g.PlotCourse(*from, *to);
+      });
+    });
+  });
+  AddCommand(Prompt::kComputer, 'q', "Leave the computer", [](GameHost& host) {
+    host.PrintLine("<Computer deactivated>");
+    host.PrintLine("");
+    host.ShowPrompt(Prompt::kCommand);
+  });
+}
+
+void GameHost::AddCommand(Prompt prompt, char key, std::string help, Action action) {
+  commands_[static_cast<int>(prompt)][static_cast<char>(std::tolower(key))] =
+      Command{std::move(help), std::move(action)};
+}
+
+void GameHost::PrintLine(std::string_view text) {
+  output_ += text;
+  output_ += "\r\n";
+}
+
+void GameHost::Start() {
+  PrintLine("");
+  PrintLine("NVQ game simulator: " + std::to_string(world_.sectorCount) + " sectors.");
+  PrintLine("");
+  ShowPrompt(Prompt::kCommand);
+}
+
+std::string GameHost::PromptText(Prompt prompt) const {
+  const std::string sector = std::to_string(options_.shipSector);
+  if (prompt == Prompt::kCommand) {
+    if (!options_.ansi) return "Command [TL=00:00:00]:[" + sector + "] (?=Help)? : ";
+    // The colours split the help mark, as a coloured game prompt does.
+    return "\x1b[35mCommand "
+           "[\x1b[1;33mTL=\x1b[0;33m00:00:00\x1b[35m]\x1b[1;37m:\x1b[0;35m[\x1b[1;33m" +
+           sector + "\x1b[0;35m] \x1b[1;33m(\x1b[0;32m?=Help\x1b[1;33m)\x1b[0;35m? : \x1b[0m";
+  }
+  const std::string rest = "[TL=00:00:00]:[" + sector + "] (?=Help)? ";
+  if (!options_.ansi) return "Computer command " + rest;
+  return "\x1b[1;32mComputer command \x1b[0m" + rest;
+}
+
+void GameHost::ShowPrompt(Prompt prompt) {
+  if (options_.noise) {
+    PrintLine(kNoiseLines[noiseNext_ % std::size(kNoiseLines)]);
+    ++noiseNext_;
+  }
+  prompt_ = prompt;
+  mode_ = Mode::kPrompt;
+  cimMatched_ = 0;
+  Print(PromptText(prompt));
+}
+
+void GameHost::AskNumber(std::string_view question,
+                         std::function<void(GameHost&, std::optional<int>)> then) {
+  if (options_.noise) {
+    PrintLine(kNoiseLines[noiseNext_ % std::size(kNoiseLines)]);
+    ++noiseNext_;
+  }
+  Print(question);
+  number_.clear();
+  numberThen_ = std::move(then);
+  mode_ = Mode::kNumber;
+}
+
+void GameHost::AskKey(std::string_view question, std::function<void(GameHost&, char)> then) {
+  Print(question);
+  keyThen_ = std::move(then);
+  mode_ = Mode::kKey;
+}
+
+void GameHost::Receive(std::string_view keys) {
+  for (const char key : keys) {
+    if (ended_) return;
+    TakeKey(key);
+  }
+}
+
+void GameHost::TakeKey(char key) {
+  // A telnet client ends a line with CR LF or CR NUL; the CR alone is the Enter key.
+  if (key == '\n' || key == '\0') return;
+  switch (mode_) {
+    case Mode::kPrompt:
+      TakePromptKey(key);
+      break;
+    case Mode::kNumber:
+      TakeNumberKey(key);
+      break;
+    case Mode::kKey: {
+      if (key != '\r') Print(std::string(1, key));
+      PrintLine("");
+      mode_ = Mode::kPrompt;
+      auto then = std::move(keyThen_);
+      then(*this, key);
+      break;
+    }
+  }
+}
+
+bool GameHost::TakeCimByte(char key) {
+  const std::string& sequence = options_.cimSequence;
+  if (prompt_ != Prompt::kComputer || sequence.empty()) return false;
+  if (key == sequence[cimMatched_]) {
+    if (++cimMatched_ == sequence.size()) {
+      cimMatched_ = 0;
+      CimReport();
+    }
+    return true;
+  }
+  // A byte that breaks the sequence drops what was matched and counts as a key of its own.
+  cimMatched_ = key == sequence[0] ? 1 : 0;
+  return cimMatched_ > 0;
+}
+
+void GameHost::TakePromptKey(char key) {
+  if (TakeCimByte(key)) return;
+  const auto byte = static_cast<unsigned char>(key);
+  if (key == '\r') {
+    PrintLine("");
+    ShowPrompt(prompt_);
+    return;
+  }
+  if (byte < 0x20 || byte >= 0x7F) return;
+  Print(std::string(1, key));
+  PrintLine("");
+  if (key == '?') {
+    ShowHelp();
+    return;
+  }
+  const auto& commands = commands_[static_cast<int>(prompt_)];
+  const auto found = commands.find(static_cast<char>(std::tolower(byte)));
+  if (found == commands.end()) {
+    PrintLine("Invalid command; ? lists the commands.");
+    PrintLine("");
+    ShowPrompt(prompt_);
+    return;
+  }
+  const Action action = found->second.action;
+  action(*this);
+}
+
+void GameHost::TakeNumberKey(char key) {
+  if (key == '\r') {
+    PrintLine("");
+    mode_ = Mode::kPrompt;
+    std::optional<int> value;
+    if (!number_.empty() && world_.ValidSector(std::stol(number_))) value = std::stoi(number_);
+    auto then = std::move(numberThen_);
+    then(*this, value);
+    return;
+  }
+  if ((key == '\b' || key == 0x7F) && !number_.empty()) {
+    number_.pop_back();
+    Print("\b \b");
+    return;
+  }
+  if (key >= '0' && key <= '9' && number_.size() < kMaxNumberDigits) {
+    number_ += key;
+    Print(std::string(1, key));
+  }
+}
+
+void GameHost::ShowHelp() {
+  for (const auto& [key, command] : commands_[static_cast<int>(prompt_)]) {
+    PrintLine(std::string(" ") + static_cast<char>(std::toupper(key)) + "  " + command.help);
+  }
+  PrintLine(" ?  This list");
+  PrintLine("");
+  ShowPrompt(prompt_);
+}
+
+void GameHost::ActivateComputer() {
+  const auto activated = [](GameHost& host, char /*key*/) {
+    host.PrintLine("<Computer activated>");
+    host.PrintLine("");
+    host.ShowPrompt(Prompt::kComputer);
+  };
+  if (!options_.ansi) {
+    activated(*this, 0);
+    return;
+  }
+  PrintLine("\x1b[1;36mShip computer display:\x1b[0m colour, 80 columns");
+  AskKey("Change the display settings (Y/N)? ", [activated](GameHost& host, char /*key*/) {
+    host.AskKey("Do you wish to keep these settings? ", activated);
+  });
+}
+
+void GameHost::PlotCourse(int from, int to) {
+  const std::vector<std::uint16_t> path = world_.ShortestPath(from, to);
+  PrintLine("");
+  if (path.empty()) {
+    PrintLine("No route from sector " + std::to_string(from) + " to sector " + std::to_string(to) +
+              " is known to the computer.");
+  } else {
+    PrintLine(CourseHeading(path));
+    for (const std::string& line : CourseLines(world_, path, options_.wrap)) PrintLine(line);
+  }
+  PrintLine("");
+  ShowPrompt(Prompt::kComputer);
+}
+
+void GameHost::CimReport() {
+  for (const std::string& line : CimReportLines(world_)) PrintLine(line);
+  PrintLine("");
+  ShowPrompt(Prompt::kComputer);
+}
+
+}  // namespace nvq

@@ -1,0 +1,38 @@
+#include "online/history_ring.h"
+
+namespace nvq {
+
+HistoryRing::HistoryRing() {
+  // Room for a whole line in every slot up front, so that receiving allocates nothing.
+  for (std::string& slot : slots_) slot.reserve(kLineLength);
+}
+
+void HistoryRing::Reset() {
+  for (std::string& slot : slots_) slot.clear();
+  lineCount_ = 1;
+  curLine_ = 1;
+}
+
+void HistoryRing::EndLine() {
+  if (lineCount_ < kLines) {
+    ++lineCount_;
+    ++curLine_;
+  } else {
+    curLine_ = curLine_ % kLines + 1;
+  }
+  slots_[curLine_ - 1].clear();
+}
+
+int HistoryRing::LineIndex(int k) const {
+  if (lineCount_ < kLines) return k;
+  int slot = curLine_ - (kLines - k);
+  if (slot < 1) slot += kLines;
+  return slot;
+}
+
+std::string_view HistoryRing::Line(int k) const {
+  if (k < 1 || k > lineCount_) return {};
+  return slots_[LineIndex(k) - 1];
+}
+
+}  // namespace nvq

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nvq {
+
+// The last 100 received lines of an online session, each cut to its first 100 characters. Line
+// numbers L = 1..LineCount() run from the oldest kept line to the current one, the line still
+// being received; slots are 1..100 and are used as a ring once all of them are taken.
+class HistoryRing {
+ public:
+  static constexpr int kLines = 100;
+  static constexpr std::size_t kLineLength = 100;
+
+  HistoryRing();
+
+  // Back to one empty current line.
+  void Reset();
+  // Adds a character to the current line; characters beyond the 100th are dropped.
+  void Append(char ch) {
+    std::string& line = slots_[curLine_ - 1];
+    if (line.size() < kLineLength) line.push_back(ch);
+  }
+  // Completes the current line and starts a new, empty one; from the 100th line on, the oldest
+  // kept line gives way.
+  void EndLine();
+
+  int LineCount() const { return lineCount_; }
+  // The slot of line number k; only meaningful for k = 1..LineCount().
+  int LineIndex(int k) const;
+  // Line number k (1..LineCount()); empty for any other number.
+  std::string_view Line(int k) const;
+  std::string_view Current() const { return slots_[curLine_ - 1]; }
+  // Previous line j: line number LineCount() - j; previous line 0 is the current line.
+  std::string_view Previous(int j) const { return Line(lineCount_ - j); }
+
+ private:
+  std::array<std::string, kLines> slots_;
+  int lineCount_ = 1;
+  int curLine_ = 1;
+};
+
+}  // namespace nvq

@@ -1,0 +1,125 @@
+#include "online/online_dialog_view.h"
+
+#include <string>
+
+#include "online/online_dialog.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/view_bounds_rect.h"
+
+namespace nvq {
+
+using namespace online_dialog;
+
+TOnlineDialog::TOnlineDialog(OnlineSession& session)
+    : ui::Dialog(ui::ToRect(kBounds), std::string(kTitle)), session_(session) {
+  InsertFields();
+  InsertButtons();
+  InsertHistory();
+  SelectNext(false);
+  ShowStatus(session_.StatusText());
+  ShowLines();
+  ShowElapsed();
+  session_.SetListener({[this](const std::string& text) { ShowStatus(text); }, {}});
+}
+
+TOnlineDialog::~TOnlineDialog() {
+  session_.SetListener({});
+}
+
+void TOnlineDialog::InsertFields() {
+  const auto readOnly = [this](const ViewBounds& bounds, int maxLength) {
+    ui::InputLine* field = Insert(std::make_unique<ui::InputLine>(ui::ToRect(bounds), maxLength));
+    field->SetSelectable(false);
+    return field;
+  };
+  statusField_ = readOnly(kStatusField, kStatusMaxLength);
+  Insert(std::make_unique<ui::Label>(ui::ToRect(kStatusLabel), std::string(kStatusText),
+                                     statusField_));
+  linesField_ = readOnly(kLinesField, kLinesMaxLength);
+  Insert(
+      std::make_unique<ui::Label>(ui::ToRect(kLinesLabel), std::string(kLinesText), linesField_));
+  timeField_ = readOnly(kTimeField, kTimeMaxLength);
+  Insert(std::make_unique<ui::Label>(ui::ToRect(kTimeLabel), std::string(kTimeText), timeField_));
+}
+
+void TOnlineDialog::InsertButtons() {
+  const auto button = [this](const ViewBounds& bounds, std::string_view text, ui::Command command) {
+    Insert(std::make_unique<ui::Button>(ui::ToRect(bounds), std::string(text), command,
+                                        ui::Button::kNormal));
+  };
+  button(kOkButton, kOkText, ui::cmOK);
+  button(kCancelButton, kCancelText, ui::cmCancel);
+  button(kStartButton, kStartText, cmOnlineStart);
+  button(kPauseButton, kPauseText, cmOnlinePause);
+}
+
+void TOnlineDialog::InsertHistory() {
+  historyBar_ = Insert(std::make_unique<ui::ScrollBar>(ui::ToRect(kHistoryBar)));
+  historyView_ = Insert(
+      std::make_unique<THistoryView>(ui::ToRect(kHistoryView), historyBar_, session_.History()));
+  historyView_->growMode = ui::kGrowHiX | ui::kGrowHiY;
+  historyView_->SetLimit(kHistoryLimit.x, kHistoryLimit.y);
+}
+
+void TOnlineDialog::ShowStatus(const std::string& text) {
+  if (statusField_->Text() == text) return;
+  statusField_->SetText(text);
+  statusField_->Invalidate();
+}
+
+void TOnlineDialog::ShowLines() {
+  const std::string text = std::to_string(session_.LinesReceived());
+  if (linesField_->Text() == text) return;
+  linesField_->SetText(text);
+  linesField_->Invalidate();
+}
+
+void TOnlineDialog::ShowElapsed() {
+  const std::string text = OnlineSession::ElapsedText(session_.Elapsed());
+  if (timeField_->Text() == text) return;
+  timeField_->SetText(text);
+  timeField_->Invalidate();
+}
+
+void TOnlineDialog::ShowNewestLines() {
+  const int lines = session_.History().LineCount();
+  historyView_->SetLimit(historyView_->Limit().x, lines);
+  historyBar_->SetValue(lines - kHistoryRows);
+  historyView_->Invalidate();
+}
+
+void TOnlineDialog::WatchLine() {
+  ui::Application* app = App();
+  const int fd = session_.WaitDescriptor();
+  if (app == nullptr || fd == watchedFd_) return;
+  watch_.reset();
+  watchedFd_ = fd;
+  if (fd >= 0) watch_ = app->WatchDescriptor(fd);
+}
+
+void TOnlineDialog::HandleEvent(ui::Event& event) {
+  if (event.IsCommand(cmOnlineStart)) session_.Start();
+  if (event.IsCommand(cmOnlinePause)) session_.Pause();
+  const bool idle = event.kind == ui::EventKind::kIdle;
+  ui::Dialog::HandleEvent(event);
+  if (EndState()) {
+    watch_.reset();
+    watchedFd_ = -1;
+    return;
+  }
+  const OnlineSession::PassResult pass = session_.Pass();
+  if (!pass.ran) {
+    ShowElapsed();
+  } else if (!pass.lineCompleted) {
+    if (pass.bytesRead > 0) ShowNewestLines();
+    if (!pass.moreWaiting) {
+      ShowLines();
+      ShowElapsed();
+    }
+  }
+  WatchLine();
+  if (idle && pass.Busy()) event.busy = true;
+}
+
+}  // namespace nvq

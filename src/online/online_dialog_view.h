@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "online/history_view.h"
+#include "online/online_session.h"
+#include "ui/application.h"
+#include "ui/dialog.h"
+#include "ui/input_line.h"
+#include "ui/scroll_bar.h"
+
+namespace nvq {
+
+// "Online Activity": the screen of one online session. Every event it sees, the idle event
+// included, makes one pass of the session; while received bytes wait it asks the event loop for
+// the next idle event at once, and otherwise the loop's wait also wakes on the line. Start and
+// Pause resume and stop the session; Ok and Cancel (or the close box) end it.
+class TOnlineDialog : public ui::Dialog {
+ public:
+  // session must outlive the dialog.
+  explicit TOnlineDialog(OnlineSession& session);
+  ~TOnlineDialog() override;
+
+  ui::InputLine& StatusField() const { return *statusField_; }
+  ui::InputLine& LinesField() const { return *linesField_; }
+  ui::InputLine& TimeField() const { return *timeField_; }
+  ui::ScrollBar& HistoryBar() const { return *historyBar_; }
+  THistoryView& HistoryView() const { return *historyView_; }
+
+  void HandleEvent(ui::Event& event) override;
+
+ private:
+  void InsertFields();
+  void InsertButtons();
+  void InsertHistory();
+  void ShowStatus(const std::string& text);
+  void ShowLines();
+  void ShowElapsed();
+  void ShowNewestLines();
+  void WatchLine();
+
+  OnlineSession& session_;
+  ui::InputLine* statusField_ = nullptr;
+  ui::InputLine* linesField_ = nullptr;
+  ui::InputLine* timeField_ = nullptr;
+  ui::ScrollBar* historyBar_ = nullptr;
+  THistoryView* historyView_ = nullptr;
+  std::unique_ptr<ui::DescriptorWatch> watch_;
+  int watchedFd_ = -1;
+};
+
+}  // namespace nvq

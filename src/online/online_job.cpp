@@ -1,0 +1,25 @@
+#include <memory>
+
+#include "online/cim_update_job.h"
+#include "online/dead_end_job.h"
+#include "online/online_session.h"
+#include "online/zero_turn_job.h"
+
+namespace nvq {
+
+std::unique_ptr<OnlineJob> MakeOnlineJob(int onlineMode) {
+  switch (onlineMode) {
+    case 1:
+      return std::make_unique<CimUpdateJob>();
+    case 2:
+      return std::make_unique<ZeroTurnJob>(ZeroTurnJob::Kind::kLinear);
+    case 3:
+      return std::make_unique<ZeroTurnJob>(ZeroTurnJob::Kind::kCentered);
+    case 4:
+      return std::make_unique<DeadEndJob>();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace nvq

@@ -1,0 +1,198 @@
+#include "online/online_session.h"
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/output_file.h"
+
+namespace nvq {
+namespace {
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
+constexpr std::string_view kDeadEndsFile = "deadends.txt";
+}  // namespace
+
+OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
+                             std::optional<LineSettings> settings, int onlineMode,
+                             std::unique_ptr<OnlineJob> job, OnlineProgramState& program)
+    : services_(std::move(services)),
+      driver_(driver),
+      port_(settings ? settings->port : 0),
+      job_(std::move(job)),
+      program_(program),
+      log_(services_.files, services_.output, services_.programDir),
+      start_(services_.clock.Now()) {
+  OnlineMode = static_cast<std::uint16_t>(onlineMode);
+  received_.reserve(ComDriver::kRingCells);
+  if (settings) driver_.ComOpen(*settings);
+  if (driver_.Line() != nullptr && driver_.Line()->State() == LineState::kConnecting) {
+    ShowStatus("Connecting to " + driver_.Line()->Name() + "...");
+  }
+}
+
+OnlineSession::~OnlineSession() {
+  log_.Flush();
+  driver_.ComClose();
+}
+
+std::string OnlineSession::LineTitle() const {
+  std::string title = "COM " + std::to_string(port_ + 1);
+  if (const GameLine* line = driver_.Line()) title += " (" + line->Name() + ")";
+  return title;
+}
+
+bool OnlineSession::LineOpen() const {
+  const GameLine* line = driver_.Line();
+  return !lineLost_ && line != nullptr && line->State() == LineState::kOpen;
+}
+
+bool OnlineSession::JobMayStep() {
+  const GameLine* line = driver_.Line();
+  if (lineLost_ || line == nullptr) return false;
+  if (line->State() == LineState::kOpen) lineSeenOpen_ = true;
+  // A line that ended after it was open still has its last bytes to show.
+  return lineSeenOpen_ && line->State() != LineState::kConnecting;
+}
+
+int OnlineSession::WaitDescriptor() const {
+  const GameLine* line = driver_.Line();
+  if (!running_ || lineLost_ || line == nullptr) return -1;
+  return line->Descriptor();
+}
+
+OnlineSession::PassResult OnlineSession::Pass() {
+  PassResult result;
+  if (!running_) return result;
+  result.ran = true;
+  result.lineCompleted = ReadLine();
+  result.bytesRead = received_.size();
+  if (Step < kStepFinished && JobMayStep() && job_ != nullptr) {
+    const auto before = std::tie(Step, SubBase, WorkSector, Tries);
+    const std::tuple<std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t> was = before;
+    job_->StepProcedure(*this, program_);
+    result.jobMoved = was != before;
+  }
+  CheckLine();
+  // What the job typed goes out now, not after the next wait.
+  driver_.Pump();
+  if (std::optional<std::string> failure = log_.TakeFailure()) {
+    ShowStatus(std::string(kLogFailedText) + *failure);
+  }
+  result.moreWaiting = driver_.Pending() > 0;
+  if (!result.lineCompleted && !result.moreWaiting) log_.Flush();
+  return result;
+}
+
+bool OnlineSession::ReadLine() {
+  received_.clear();
+  bool lineEnded = false;
+  while (!lineEnded && driver_.ComCharReady()) {
+    const char ch = static_cast<char>(driver_.ComReadChar());
+    received_.push_back(ch);
+    if (ch == kLineFeed) {
+      lineEnded = true;
+      ++linesReceived_;
+      history_.EndLine();
+    } else if (ch != kCarriageReturn) {
+      history_.Append(ch);
+    }
+  }
+  log_.Write(received_);
+  return lineEnded;
+}
+
+void OnlineSession::CheckLine() {
+  const GameLine* line = driver_.Line();
+  if (lineLost_ || line == nullptr) return;
+  switch (line->State()) {
+    case LineState::kConnecting:
+      return;
+    case LineState::kOpen:
+      return;
+    case LineState::kFailed:
+    case LineState::kClosed:
+      break;
+  }
+  // What arrived before the end is still read, logged and shown to the job first.
+  if (driver_.Pending() > 0) return;
+  lineLost_ = true;
+  log_.Flush();
+  std::string text;
+  if (line->State() == LineState::kClosed) {
+    text = line->Reason().empty() ? "Connection closed by the host" : line->Reason();
+  } else {
+    text = (lineSeenOpen_ ? "" : "Cannot open ") + LineTitle() + ": " + line->Reason();
+  }
+  if (Step < kStepFinished) {
+    Step = kStepFinished;
+    ShowStatus(text);
+  }
+}
+
+void OnlineSession::ShowStatus(std::string_view text) {
+  status_.assign(text);
+  if (listener_.status) listener_.status(status_);
+}
+
+void OnlineSession::SendText(std::string_view bytes) {
+  if (!LineOpen()) return;
+  for (const char ch : bytes) driver_.ComSendChar(static_cast<std::uint8_t>(ch));
+}
+
+void OnlineSession::SendNumber(unsigned number) {
+  SendText(std::to_string(number) + kCarriageReturn);
+}
+
+void OnlineSession::Start() {
+  if (running_) return;
+  running_ = true;
+  failurePaused_ = false;
+  ShowStatus(savedStatus_);
+}
+
+void OnlineSession::Pause() {
+  if (!running_) return;
+  running_ = false;
+  savedStatus_ = status_;
+  ShowStatus(kPausedText);
+}
+
+void OnlineSession::FailurePause() {
+  log_.Flush();
+  Pause();
+  failurePaused_ = true;
+}
+
+std::chrono::seconds OnlineSession::Elapsed() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(services_.clock.Now() - start_);
+}
+
+std::string OnlineSession::ElapsedText(std::chrono::seconds elapsed) {
+  const long long total = elapsed.count() < 0 ? 0 : elapsed.count();
+  const auto twoDigits = [](long long value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+  };
+  return twoDigits(total / 60) + ":" + twoDigits(total % 60);
+}
+
+std::uint32_t OnlineSession::RandomNumber(std::uint32_t upper) {
+  if (upper == 0) return 0;
+  std::uniform_int_distribution<std::uint32_t> draw(1, upper);
+  return draw(services_.random);
+}
+
+void OnlineSession::ReportDeadEnd(std::uint16_t sector) {
+  const std::string path = services_.programDir + std::string(kDeadEndsFile);
+  std::string error;
+  std::unique_ptr<OutputFile> file = services_.output.OpenForAppending(path, error);
+  const bool written =
+      file != nullptr && file->Write(std::to_string(sector) + "\n", error) && file->Flush(error);
+  std::string text = "Dead end " + std::to_string(sector) + " confirmed";
+  if (!written) text += "; " + std::string(kDeadEndsFile) + " not written: " + error;
+  ShowStatus(text);
+  if (listener_.deadEnd) listener_.deadEnd(sector);
+}
+
+}  // namespace nvq

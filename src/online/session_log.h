@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/output_file.h"
+
+namespace nvq {
+
+// The log of one online session: every received data byte in order, in the first free file
+// NVQL0000.LOG .. NVQL9999.LOG of the program's directory. An existing file is never touched.
+// When the log cannot be created or a write fails the session goes on without it; the reason
+// is then handed out once by TakeFailure.
+class SessionLog {
+ public:
+  static constexpr int kNames = 10000;
+
+  // The name of log number n: "NVQL" + n in four digits + ".LOG".
+  static std::string FileName(int n);
+
+  SessionLog(FileSystem& files, OutputFiles& output, const std::string& directory);
+
+  // The path written to; empty when there is no log.
+  const std::string& Path() const { return path_; }
+  bool IsOpen() const { return file_ != nullptr; }
+
+  void Write(std::string_view bytes);
+  void Flush();
+
+  // Why the log stopped or never started, the first time it is asked after that happened.
+  std::optional<std::string> TakeFailure();
+
+ private:
+  void Fail(const std::string& reason);
+
+  std::unique_ptr<OutputFile> file_;
+  std::string path_;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace nvq

@@ -1,0 +1,105 @@
+#include "online/stream_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace nvq {
+namespace {
+
+constexpr std::size_t kReadChunk = 4096;
+
+}  // namespace
+
+StreamLine::~StreamLine() {
+  // BeforeClose is a virtual of a subclass that is gone by now: subclasses close themselves.
+  CloseDescriptor();
+}
+
+std::string StreamLine::OpenFailureText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] + 32);
+  return text;
+}
+
+void StreamLine::Opened(int fd) {
+  fd_ = fd;
+  state_ = LineState::kOpen;
+}
+
+void StreamLine::Fail(std::string reason) {
+  CloseDescriptor();
+  state_ = LineState::kFailed;
+  reason_ = std::move(reason);
+}
+
+void StreamLine::Lost(std::string reason) {
+  CloseDescriptor();
+  state_ = LineState::kClosed;
+  reason_ = std::move(reason);
+  output_.clear();
+}
+
+void StreamLine::CloseDescriptor() {
+  if (fd_ < 0) return;
+  system_.CloseDescriptor(fd_);
+  fd_ = -1;
+}
+
+void StreamLine::Send(std::string_view bytes) {
+  if (state_ == LineState::kFailed || state_ == LineState::kClosed) return;
+  Encode(bytes, output_);
+}
+
+void StreamLine::Pump(std::string& received, std::size_t maxBytes) {
+  if (state_ != LineState::kOpen) return;
+  FlushOutput();
+  if (state_ == LineState::kOpen) ReadInput(received, maxBytes);
+  if (state_ == LineState::kOpen) FlushOutput();  // replies to what was just read
+}
+
+void StreamLine::FlushOutput() {
+  while (!output_.empty()) {
+    const SysResult result = system_.Write(fd_, output_.data(), output_.size());
+    if (result.error == EAGAIN || result.error == EWOULDBLOCK || result.error == EINTR) return;
+    if (!result.ok()) {
+      const bool peerGone = result.error == EPIPE || result.error == ECONNRESET;
+      Lost(peerGone ? kClosedByHost : std::strerror(result.error));
+      return;
+    }
+    output_.erase(0, static_cast<std::size_t>(result.value));
+  }
+}
+
+void StreamLine::ReadInput(std::string& received, std::size_t maxBytes) {
+  // Decoding never makes more data bytes than it is given, so reading no more than the room
+  // left keeps the rest with the system.
+  const std::size_t limit = received.size() + maxBytes;
+  while (received.size() < limit) {
+    raw_.resize(std::min(kReadChunk, limit - received.size()));
+    const SysResult result = system_.Read(fd_, raw_.data(), raw_.size());
+    if (result.error == EAGAIN || result.error == EWOULDBLOCK || result.error == EINTR) return;
+    if (!result.ok()) {
+      Lost(result.error == ECONNRESET ? kClosedByHost : std::strerror(result.error));
+      return;
+    }
+    if (result.value == 0) {
+      if (ZeroReadIsEnd()) Lost(kClosedByHost);
+      return;
+    }
+    Decode(std::string_view(raw_.data(), static_cast<std::size_t>(result.value)), received);
+    if (state_ != LineState::kOpen) return;
+  }
+}
+
+void StreamLine::Close() {
+  if (fd_ >= 0 && state_ == LineState::kOpen) {
+    FlushOutput();
+    if (fd_ >= 0) BeforeClose();
+  }
+  CloseDescriptor();
+  output_.clear();
+  if (state_ == LineState::kOpen || state_ == LineState::kConnecting) state_ = LineState::kClosed;
+}
+
+}  // namespace nvq

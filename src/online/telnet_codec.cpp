@@ -1,0 +1,81 @@
+#include "online/telnet_codec.h"
+
+#include <libtelnet.h>
+
+#include <array>
+
+namespace nvq {
+namespace {
+
+// {option, our side, the host's side}: what we agree to when asked.
+constexpr std::array<telnet_telopt_t, 5> kOptions = {{
+    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_TTYPE, TELNET_WILL, TELNET_DONT},
+    {-1, 0, 0},
+}};
+
+}  // namespace
+
+TelnetCodec::TelnetCodec()
+    : telnet_(telnet_init(kOptions.data(), &TelnetCodec::OnEvent, 0, this), &telnet_free) {}
+
+TelnetCodec::~TelnetCodec() = default;
+
+void TelnetCodec::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
+  static_cast<TelnetCodec*>(self)->Handle(*event);
+}
+
+void TelnetCodec::Handle(telnet_event_t& event) {
+  switch (event.type) {
+    case TELNET_EV_DATA:
+      if (data_ == nullptr) break;
+      for (std::size_t i = 0; i < event.data.size; ++i) {
+        const char ch = event.data.buffer[i];
+        if (!(afterCr_ && ch == '\0')) *data_ += ch;
+        afterCr_ = ch == '\r';
+      }
+      break;
+    case TELNET_EV_SEND:
+      if (sent_ != nullptr) sent_->append(event.data.buffer, event.data.size);
+      break;
+    case TELNET_EV_DO:
+      if (event.neg.telopt == TELNET_TELOPT_NAWS) {
+        const char size[] = {0, kWindowColumns, 0, kWindowRows};
+        telnet_subnegotiation(telnet_.get(), TELNET_TELOPT_NAWS, size, sizeof size);
+      }
+      break;
+    case TELNET_EV_TTYPE:
+      if (event.ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet_.get(), kTerminalType);
+      break;
+    case TELNET_EV_ERROR:
+      error_ = event.error.msg;
+      break;
+    default:
+      break;
+  }
+}
+
+void TelnetCodec::Receive(std::string_view raw, std::string& data, std::string& replies) {
+  if (telnet_ == nullptr) return;
+  data_ = &data;
+  sent_ = &replies;
+  telnet_recv(telnet_.get(), raw.data(), raw.size());
+  data_ = sent_ = nullptr;
+}
+
+void TelnetCodec::Send(std::string_view data, std::string& out) {
+  if (telnet_ == nullptr) return;
+  sent_ = &out;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    telnet_send(telnet_.get(), &data[i], 1);
+    if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')) {
+      const char nul = '\0';
+      telnet_send(telnet_.get(), &nul, 1);
+    }
+  }
+  sent_ = nullptr;
+}
+
+}  // namespace nvq

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct telnet_t;
+union telnet_event_t;
+
+namespace nvq {
+
+// The client side of the telnet protocol over libtelnet, without any I/O: bytes from the host
+// go in, data bytes and the protocol replies come out. It accepts the host's ECHO and SGA,
+// offers SGA itself, answers a window size request with 80x25 and a terminal type request with
+// "ANSI", and refuses every other option.
+class TelnetCodec {
+ public:
+  static constexpr int kWindowColumns = 80;
+  static constexpr int kWindowRows = 25;
+  static constexpr const char* kTerminalType = "ANSI";
+
+  TelnetCodec();
+  ~TelnetCodec();
+  TelnetCodec(const TelnetCodec&) = delete;
+  TelnetCodec& operator=(const TelnetCodec&) = delete;
+
+  // Appends the data bytes of raw to data and what must go back to the host to replies. A
+  // CR NUL from the host (a bare carriage return) gives the CR alone.
+  void Receive(std::string_view raw, std::string& data, std::string& replies);
+  // Appends data bytes for the host to out: 0xFF doubled, and a CR that no LF follows in the
+  // same call sent as CR NUL.
+  void Send(std::string_view data, std::string& out);
+  // Set when the host broke the protocol; the connection is then of no further use.
+  const std::string& Error() const { return error_; }
+
+ private:
+  static void OnEvent(telnet_t* telnet, ::telnet_event_t* event, void* self);
+  void Handle(::telnet_event_t& event);
+
+  std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
+  std::string* data_ = nullptr;  // where the event handler puts bytes while a call runs
+  std::string* sent_ = nullptr;
+  bool afterCr_ = false;  // the last data byte received was a CR
+  std::string error_;
+};
+
+}  // namespace nvq

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "online/tcp_line.h"
+#include "online/telnet_codec.h"
+
+namespace nvq {
+
+// A game host behind a telnet server: a TcpLine whose bytes pass through the telnet protocol,
+// so only data bytes reach the caller and the host's negotiation is answered on the line.
+class TelnetLine : public TcpLine {
+ public:
+  TelnetLine(LineSystem& system, std::string name, const std::string& host, int port)
+      : TcpLine(system, std::move(name), host, port) {}
+
+ protected:
+  void Decode(std::string_view raw, std::string& received) override;
+  void Encode(std::string_view bytes, std::string& out) override { codec_.Send(bytes, out); }
+
+ private:
+  TelnetCodec codec_;
+  std::string replies_;
+};
+
+}  // namespace nvq

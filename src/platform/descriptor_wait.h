@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+namespace nvq {
+
+// Waits for a descriptor to become readable (or writable), so that a loop without a screen
+// sleeps until the line has something rather than polling at a fixed period.
+class DescriptorWait {
+ public:
+  virtual ~DescriptorWait() = default;
+  // Returns when fd is ready for reading (and, with forWrite, for writing), when it fails or
+  // hangs up, or after timeout. A negative fd only waits for the time-out.
+  virtual void Wait(int fd, bool forWrite, std::chrono::milliseconds timeout) = 0;
+};
+
+// poll() on this machine. Stateless, shared by the whole program.
+DescriptorWait& RealDescriptorWait();
+
+}  // namespace nvq

@@ -1,0 +1,222 @@
+#include "gamesim/game_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "capture/cim_evaluation.h"
+#include "online/cim_sequence.h"
+#include "support/memory_file_system.h"
+#include "support/universe_fixture.h"
+
+namespace nvq {
+namespace {
+
+// Ten sectors: 1 > 2 > 3 > 4 > 5 > 1 one way round, 2 < 3 back, and sector 10 cut off.
+GameWorld SmallWorld() {
+  GameWorld world;
+  world.sectorCount = 10;
+  world.warps = {{}, {2}, {1, 3}, {2, 4}, {5}, {1}, {1}, {1}, {1}, {1}, {}};
+  world.explored.assign(11, true);
+  world.explored[3] = false;
+  world.ports.assign(11, std::nullopt);
+  world.ports[2] = WorldPort{1, {-1200, -300, 2500}, {80, 45, 100}};
+  return world;
+}
+
+HostOptions Plain() {
+  HostOptions options;
+  options.cimSequence = std::string(kDefaultCimSequence);
+  return options;
+}
+
+std::string Talk(GameHost& host, std::string_view keys) {
+  host.Receive(keys);
+  return host.TakeOutput();
+}
+
+constexpr const char* kCommandPrompt = "Command [TL=00:00:00]:[1] (?=Help)? : ";
+constexpr const char* kComputerPrompt = "Computer command [TL=00:00:00]:[1] (?=Help)? ";
+
+TEST(GameHostTest, KeysTypedAheadInOneBurstAreTakenInOrder) {
+  const GameWorld world = SmallWorld();
+  const std::string keys = "cf1\r5\r";
+  GameHost burst(world, Plain());
+  burst.Start();
+  const std::string greeting = burst.TakeOutput();
+  EXPECT_EQ(greeting, std::string("\r\nNVQ game simulator: 10 sectors.\r\n\r\n") + kCommandPrompt);
+  const std::string replies = Talk(burst, keys);
+  EXPECT_EQ(replies, std::string("c\r\n<Computer activated>\r\n\r\n") + kComputerPrompt +
+                         "f\r\nWhat is the starting sector ? 1\r\n"
+                         "What is the destination sector? 5\r\n\r\n"
+                         "The shortest path (4 hops, 4 turns) from sector 1 to sector 5 is:\r\n"
+                         "1 > 2 > (3) > 4 > 5\r\n\r\n" +
+                         kComputerPrompt);
+  GameHost oneByOne(world, Plain());
+  oneByOne.Start();
+  oneByOne.TakeOutput();
+  std::string slow;
+  for (const char key : keys) slow += Talk(oneByOne, std::string_view(&key, 1));
+  EXPECT_EQ(slow, replies);
+}
+
+TEST(GameHostTest, RefusalsAndLineEnds) {
+  const GameWorld world = SmallWorld();
+  GameHost host(world, Plain());
+  host.Start();
+  host.TakeOutput();
+  EXPECT_EQ(Talk(host, "x"),
+            std::string("x\r\nInvalid command; ? lists the commands.\r\n\r\n") + kCommandPrompt);
+  Talk(host, "c");
+  // A telnet client's CR NUL and CR LF are one Enter key each.
+  EXPECT_EQ(Talk(host, std::string("f1\r\0"
+                                   "10\r\n",
+                                   8)),
+            std::string("f\r\nWhat is the starting sector ? 1\r\n"
+                        "What is the destination sector? 10\r\n\r\n"
+                        "No route from sector 1 to sector 10 is known to the computer.\r\n\r\n") +
+                kComputerPrompt);
+  EXPECT_EQ(Talk(host, "f0\r"), std::string("f\r\nWhat is the starting sector ? 0\r\n"
+                                            "That is not a sector of this universe.\r\n") +
+                                    kComputerPrompt);
+  EXPECT_EQ(Talk(host, "f\r"), std::string("f\r\nWhat is the starting sector ? \r\n"
+                                           "That is not a sector of this universe.\r\n") +
+                                   kComputerPrompt);
+  EXPECT_EQ(Talk(host, "q"), std::string("q\r\n<Computer deactivated>\r\n\r\n") + kCommandPrompt);
+  EXPECT_EQ(Talk(host, "q"), "q\r\nGoodbye.\r\n");
+  EXPECT_TRUE(host.Ended());
+}
+
+TEST(GameHostTest, ColourPromptLeadsThroughTheDisplaySettings) {
+  const GameWorld world = SmallWorld();
+  HostOptions options = Plain();
+  options.ansi = true;
+  GameHost host(world, options);
+  host.Start();
+  const std::string greeting = host.TakeOutput();
+  const std::string prompt = greeting.substr(greeting.rfind("\r\n") + 2);
+  EXPECT_NE(prompt.find("ommand"), std::string::npos);
+  EXPECT_NE(prompt.find('\x1b'), std::string::npos);
+  EXPECT_EQ(prompt.find("(?=Help)?"), std::string::npos);
+  EXPECT_NE(Talk(host, "c").find("Change the display settings (Y/N)? "), std::string::npos);
+  EXPECT_EQ(Talk(host, "n"), "n\r\nDo you wish to keep these settings? ");
+  const std::string computer = Talk(host, "y");
+  EXPECT_TRUE(computer.starts_with("y\r\n<Computer activated>\r\n\r\n")) << computer;
+  EXPECT_TRUE(computer.ends_with("[TL=00:00:00]:[1] (?=Help)? ")) << computer;
+  EXPECT_NE(computer.find("\x1b[1;32mComputer command "), std::string::npos);
+}
+
+TEST(GameHostTest, NoiseComesBeforeEveryPromptOnly) {
+  const GameWorld world = SmallWorld();
+  HostOptions options = Plain();
+  options.noise = true;
+  GameHost host(world, options);
+  host.Start();
+  host.TakeOutput();
+  EXPECT_EQ(Talk(host, "cf1\r2\r"),
+            std::string("c\r\n<Computer activated>\r\n\r\n"
+                        "Subspace static crackles over the radio.\r\n") +
+                kComputerPrompt +
+                "f\r\nThe Federation reminds all pilots to fly safely.\r\n"
+                "What is the starting sector ? 1\r\n"
+                "Your scanners show nothing unusual.\r\n"
+                "What is the destination sector? 2\r\n\r\n"
+                "The shortest path (1 hops, 1 turns) from sector 1 to sector 2 is:\r\n"
+                "1 > 2\r\n\r\n"
+                "A trader hails you and flies on.\r\n" +
+                kComputerPrompt);
+}
+
+TEST(GameHostTest, CommandsCanBeAdded) {
+  const GameWorld world = SmallWorld();
+  GameHost host(world, Plain());
+  host.AddCommand(GameHost::Prompt::kCommand, 'D', "Display the sector", [](GameHost& h) {
+    h.PrintLine("Sector  : " + std::to_string(h.ShipSector()));
+    h.ShowPrompt(GameHost::Prompt::kCommand);
+  });
+  host.Start();
+  host.TakeOutput();
+  EXPECT_EQ(Talk(host, "d"), std::string("d\r\nSector  : 1\r\n") + kCommandPrompt);
+  EXPECT_NE(Talk(host, "?").find(" D  Display the sector\r\n"), std::string::npos);
+}
+
+// What the program's CIM update writes to its spool from the lines it receives after sending
+// the sequence: its own prompt text, then every completed line.
+std::string Spool(const std::string& printed) {
+  std::string spool = "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ";
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = printed.find("\r\n", start);
+    if (end == std::string::npos) break;
+    spool += printed.substr(start, end - start) + "\n";
+    start = end + 2;
+  }
+  return spool;
+}
+
+TEST(GameHostTest, CimReportTeachesTheExploredSectorsAndTheirPorts) {
+  const GameWorld world = GenerateWorld(5, 1000);
+  GameHost host(world, Plain());
+  host.Start();
+  Talk(host, "c");
+  const std::string before = host.TakeOutput();
+  const std::string printed = std::string(kComputerPrompt) + Talk(host, kDefaultCimSequence);
+  EXPECT_TRUE(printed.starts_with(std::string(kComputerPrompt) + ": \r\n"))
+      << printed.substr(0, 80);
+  EXPECT_NE(printed.find("\r\n\r\n: \r\n"), std::string::npos);
+  EXPECT_NE(printed.find("\r\n\r\n: ENDINTERROG\r\n"), std::string::npos);
+  EXPECT_TRUE(printed.ends_with(kComputerPrompt));
+
+  test::Universe universe(1000, 1000);
+  test::MemoryFileSystem fs;
+  fs.Add("spool", Spool(printed));
+  SilentFeedback feedback;
+  const CimEvaluationResult result =
+      EvaluateCimFile("spool", false, universe.store(), fs, feedback);
+  EXPECT_TRUE(result.reportFound);
+  EXPECT_EQ(result.invalidSectorLines, 0u);
+  EXPECT_EQ(result.invalidPortLines, 0u);
+  int explored = 0;
+  int ports = 0;
+  for (int s = 1; s <= 1000; ++s) {
+    SectorRecord record;
+    universe->ReadSectorInto(record, s);
+    EXPECT_EQ(record.Explored != 0, world.explored[s]) << s;
+    if (!world.explored[s]) continue;
+    ++explored;
+    std::vector<std::uint16_t> warps;
+    for (const std::uint16_t w : record.Warps) {
+      if (w != 0) warps.push_back(w);
+    }
+    EXPECT_EQ(warps, world.warps[s]) << s;
+    EXPECT_EQ(record.HasPort != 0, world.ports[s].has_value()) << s;
+    if (!world.ports[s]) continue;
+    ++ports;
+    PortRecord port;
+    universe->ReadPortInto(port, universe->PortOfSector(s));
+    EXPECT_EQ(port.Class, world.ports[s]->portClass) << s;
+    EXPECT_EQ(test::Field(port.Amount[2]), world.ports[s]->amount[2]) << s;
+    EXPECT_EQ(port.Percent[0], world.ports[s]->percent[0]) << s;
+  }
+  EXPECT_GT(explored, 100);
+  EXPECT_GT(ports, 30);
+}
+
+TEST(GameHostTest, CimSequenceCountsOnlyAtTheComputerPrompt) {
+  const GameWorld world = SmallWorld();
+  GameHost host(world, Plain());
+  host.Start();
+  host.TakeOutput();
+  EXPECT_EQ(Talk(host, kDefaultCimSequence).find("ENDINTERROG"), std::string::npos);
+  Talk(host, "c");
+  // A broken sequence is dropped; the whole one still works afterwards.
+  EXPECT_EQ(Talk(host, std::string(kDefaultCimSequence.substr(0, 3))), "");
+  EXPECT_EQ(Talk(host, "\r"), std::string("\r\n") + kComputerPrompt);
+  const std::string report = Talk(host, kDefaultCimSequence);
+  EXPECT_NE(report.find("   2    1    3\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("   2 - 1200  80% -  300  45%   2500 100%\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("   3    2    4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nvq

@@ -1,0 +1,115 @@
+#include "online/telnet_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nvq {
+namespace {
+
+// Telnet commands and options, as bytes.
+#define IAC "\xFF"
+#define WILL "\xFB"
+#define WONT "\xFC"
+#define DO "\xFD"
+#define DONT "\xFE"
+#define SB "\xFA"
+#define SE "\xF0"
+const std::string kNul(1, '\0');
+
+struct NegotiationCase {
+  const char* what;
+  std::string fromHost;
+  std::string data;
+  std::string replies;
+};
+
+std::string Bytes(const char* text) {
+  return text;
+}
+
+const NegotiationCase kNegotiation[] = {
+    {"plain text", "Command? ", "Command? ", ""},
+    {"host will echo", IAC WILL "\x01", "", IAC DO "\x01"},
+    {"host will suppress go-ahead", IAC WILL "\x03", "", IAC DO "\x03"},
+    {"host asks us to suppress go-ahead", IAC DO "\x03", "", IAC WILL "\x03"},
+    {"host asks us to echo", IAC DO "\x01", "", IAC WONT "\x01"},
+    {"host offers line mode", IAC WILL "\x22", "", IAC DONT "\x22"},
+    {"host asks for line mode", IAC DO "\x22", "", IAC WONT "\x22"},
+    {"host asks for the window size", IAC DO "\x1F", "",
+     IAC WILL "\x1F" IAC SB "\x1F" + kNul + "\x50" + kNul + "\x19" IAC SE},
+    {"host asks for the terminal type", IAC DO "\x18" IAC SB "\x18\x01" IAC SE, "",
+     IAC WILL "\x18" IAC SB "\x18" + kNul + "ANSI" IAC SE},
+    {"escaped 0xFF in the data", "a" IAC IAC "b",
+     "a\xFF"
+     "b",
+     ""},
+    {"bare carriage return", "x\r" + kNul + "y\r\n", "x\ry\r\n", ""},
+    {"options between data",
+     "Sec" IAC WILL "\x01"
+     "tor",
+     "Sector", IAC DO "\x01"},
+    {"host confirms what we asked is unchanged", IAC WONT "\x01", "", ""},
+};
+
+TEST(TelnetCodecTest, NegotiationWholeAndByteByByte) {
+  for (const NegotiationCase& c : kNegotiation) {
+    for (const bool byteByByte : {false, true}) {
+      TelnetCodec codec;
+      std::string data;
+      std::string replies;
+      if (byteByByte) {
+        for (const char ch : c.fromHost) codec.Receive(std::string_view(&ch, 1), data, replies);
+      } else {
+        codec.Receive(c.fromHost, data, replies);
+      }
+      EXPECT_EQ(data, c.data) << c.what << (byteByByte ? " (byte by byte)" : "");
+      EXPECT_EQ(replies, c.replies) << c.what << (byteByByte ? " (byte by byte)" : "");
+      EXPECT_TRUE(codec.Error().empty()) << c.what;
+    }
+  }
+}
+
+TEST(TelnetCodecTest, SendEscapesAndEndsLoneCarriageReturns) {
+  struct Case {
+    std::string data;
+    std::string wire;
+  };
+  const Case cases[] = {
+      {"f", "f"},
+      {"123\r", "123\r" + kNul},
+      {"\r", "\r" + kNul},
+      {"a\r\nb", "a\r\nb"},
+      {Bytes("\xC4\xFF"
+             "cim"),
+       Bytes("\xC4\xFF\xFF"
+             "cim")},
+  };
+  for (const Case& c : cases) {
+    TelnetCodec codec;
+    std::string wire;
+    codec.Send(c.data, wire);
+    EXPECT_EQ(wire, c.wire) << c.data;
+  }
+}
+
+TEST(TelnetCodecTest, OnceAgreedAnOptionIsNotAnsweredAgain) {
+  TelnetCodec codec;
+  std::string data;
+  std::string replies;
+  codec.Receive(IAC WILL "\x01", data, replies);
+  replies.clear();
+  codec.Receive(IAC WILL "\x01", data, replies);
+  EXPECT_EQ(replies, "");
+}
+
+#undef IAC
+#undef WILL
+#undef WONT
+#undef DO
+#undef DONT
+#undef SB
+#undef SE
+
+}  // namespace
+}  // namespace nvq
