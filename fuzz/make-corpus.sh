@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=build/src/main/nvq-cli
 corpus=fuzz/corpus
-rm -rf "$corpus"
-mkdir -p "$corpus"/{log_evaluation,cim_evaluation,database_load,options_load,program_config,course_path}
+rm -rf "$corpus"/*/  # the seeds, not .gitattributes
+mkdir -p "$corpus"/{log_evaluation,cim_evaluation,database_load,options_load,program_config,course_path,telnet_stream}
 
 # Lines first..last of an example.
 piece() { sed -n "$2,$3p" "examples/$1"; }
@@ -63,3 +63,13 @@ printf '964 > 89 > 91 > 87 > \n(93) > (105) > (103)' >"$course/two-lines.txt"
 printf '2 > 3 > 1 > 12 > 13 > 2' >"$course/fixture-sectors.txt"
 printf '1 > 1001' >"$course/out-of-range.txt"
 printf '1 > 2 >' >"$course/trailing-step.txt"
+
+telnet=$corpus/telnet_stream
+# WILL ECHO, WILL SGA, DO TERMINAL-TYPE, DO NAWS; a terminal type request amid text, a CR NUL;
+# a doubled 0xFF and colour codes in the data; a subnegotiation the stream cuts off.
+printf '\xff\xfb\x01\xff\xfb\x03\xff\xfd\x18\xff\xfd\x1f' >"$telnet/negotiation.bin"
+printf 'Command [TL=00:00:01]:[1] (?=Help)? : \r\n\xff\xfa\x18\x01\xff\xf0Sector  : 1 in The Hub.\r\x00\r\n' \
+  >"$telnet/subnegotiation.bin"
+printf 'Warps to Sector(s) :  2 - 3\r\n\xff\xff data 0xFF doubled\r\n\x1b[1;32mcolour\x1b[0m\r\n' \
+  >"$telnet/data.bin"
+printf '\xff\xfa\x18\x01' >"$telnet/cut-subnegotiation.bin"
