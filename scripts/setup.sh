@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libtomlplusplus-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tmux locales telnet
+  clang libclang-rt-14-dev clang-format  # fuzz targets (with their runtimes), format check
 )
 missing=()
 for p in "${packages[@]}"; do
