@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cli=build/src/main/nvq-cli
 corpus=fuzz/corpus
 rm -rf "$corpus"/*/  # the seeds, not .gitattributes
-mkdir -p "$corpus"/{log_evaluation,cim_evaluation,database_load,options_load,program_config,course_path,telnet_stream}
+mkdir -p "$corpus"/{log_evaluation,cim_evaluation,database_load,options_load,program_config,course_path,telnet_stream,session_lines}
 
 # Lines first..last of an example.
 piece() { sed -n "$2,$3p" "examples/$1"; }
@@ -73,3 +73,15 @@ printf 'Command [TL=00:00:01]:[1] (?=Help)? : \r\n\xff\xfa\x18\x01\xff\xf0Sector
 printf 'Warps to Sector(s) :  2 - 3\r\n\xff\xff data 0xFF doubled\r\n\x1b[1;32mcolour\x1b[0m\r\n' \
   >"$telnet/data.bin"
 printf '\xff\xfa\x18\x01' >"$telnet/cut-subnegotiation.bin"
+# A compressed stream begun although it was never agreed: "secret", deflated.
+printf 'Sector\xff\xfa\x56\xff\xf0\x78\x9c\x2b\x4e\x4d\x2e\x4a\x2d\x01\x00\x08\xd1\x02\x87' \
+  >"$telnet/compress2.bin"
+
+lines=$corpus/session_lines
+# What the host sends in a session, and lines off the usual path: CR LF, lone CRs, empty lines,
+# a line longer than the 100 kept characters, a prompt without line feed, a run of bytes longer
+# than the driver's ring.
+piece demo-session-raw.log 1 40 >"$lines/session-start.log"
+printf 'one\r\ntwo\rthree\n\n\r\n\rfour\r\r\nCommand [TL=00:00:01]:[1] (?=Help)? : ' >"$lines/breaks.txt"
+{ head -c 150 /dev/zero | tr '\0' 'x'; printf '\r\nshort\n'; } >"$lines/long-line.txt"
+{ head -c 2100 /dev/zero | tr '\0' 'y'; printf '\n'; } >"$lines/beyond-ring.txt"

@@ -49,6 +49,7 @@ struct HostServer::Player {
 
   static void OnTelnet(telnet_t* t, telnet_event_t* event, void* self) {
     auto& player = *static_cast<Player*>(self);
+    if (player.gone) return;  // nothing after a fault, nor from an unagreed compressed stream
     switch (event->type) {
       case TELNET_EV_DATA:
         player.keys.append(event->data.buffer, event->data.size);
@@ -59,6 +60,7 @@ struct HostServer::Player {
       case TELNET_EV_WILL:
         if (event->neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(t);
         break;
+      case TELNET_EV_COMPRESS:
       case TELNET_EV_ERROR:
         player.gone = true;
         break;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "online/telnet_codec.h"
+
 namespace nvq {
 namespace {
 
@@ -35,6 +37,8 @@ ClientLine::~ClientLine() = default;
 
 void ClientLine::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
   auto& line = *static_cast<ClientLine*>(self);
+  // Nothing more is taken after a protocol error (see TelnetCodec::Handle).
+  if (!line.error_.empty()) return;
   switch (event->type) {
     case TELNET_EV_DATA:
       if (line.data_ == nullptr) break;
@@ -48,6 +52,9 @@ void ClientLine::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self
     case TELNET_EV_SEND:
       if (line.sent_ != nullptr) line.sent_->append(event->data.buffer, event->data.size);
       break;
+    case TELNET_EV_COMPRESS:
+      line.error_ = TelnetCodec::kCompressionError;
+      break;
     case TELNET_EV_ERROR:
       line.error_ = event->error.msg;
       break;
@@ -57,6 +64,7 @@ void ClientLine::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self
 }
 
 void ClientLine::Decode(std::string_view raw, std::string& received) {
+  if (!error_.empty()) return;
   replies_.clear();
   data_ = &received;
   sent_ = &replies_;

@@ -28,6 +28,9 @@ void TelnetCodec::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* sel
 }
 
 void TelnetCodec::Handle(telnet_event_t& event) {
+  // After a protocol error nothing more is taken from the stream: what libtelnet still hands
+  // out may be inflated from a compressed stream that was never agreed.
+  if (!error_.empty()) return;
   switch (event.type) {
     case TELNET_EV_DATA:
       if (data_ == nullptr) break;
@@ -56,6 +59,9 @@ void TelnetCodec::Handle(telnet_event_t& event) {
         hostOption_(event.neg.telopt, event.type == TELNET_EV_WILL);
       }
       break;
+    case TELNET_EV_COMPRESS:
+      error_ = kCompressionError;
+      break;
     case TELNET_EV_ERROR:
       error_ = event.error.msg;
       break;
@@ -65,7 +71,7 @@ void TelnetCodec::Handle(telnet_event_t& event) {
 }
 
 void TelnetCodec::Receive(std::string_view raw, std::string& data, std::string& replies) {
-  if (telnet_ == nullptr) return;
+  if (telnet_ == nullptr || !error_.empty()) return;
   data_ = &data;
   sent_ = &replies;
   telnet_recv(telnet_.get(), raw.data(), raw.size());

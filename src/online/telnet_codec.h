@@ -19,6 +19,9 @@ class TelnetCodec {
   static constexpr int kWindowColumns = 80;
   static constexpr int kWindowRows = 25;
   static constexpr const char* kTerminalType = "ANSI";
+  // The error when the peer starts a compressed stream (COMPRESS2): libtelnet, when built with
+  // zlib, begins inflating at once although the option was refused, so the line is given up.
+  static constexpr const char* kCompressionError = "compression begun without agreement";
 
   TelnetCodec();
   ~TelnetCodec();
@@ -36,7 +39,8 @@ class TelnetCodec {
   void OnHostOption(std::function<void(int option, bool enabled)> changed) {
     hostOption_ = std::move(changed);
   }
-  // Set when the host broke the protocol; the connection is then of no further use.
+  // Set when the host broke the protocol; the connection is then of no further use, and no
+  // byte received after the fault is passed on.
   const std::string& Error() const { return error_; }
 
  private:

@@ -103,6 +103,48 @@ TEST(TelnetCodecTest, OnceAgreedAnOptionIsNotAnsweredAgain) {
   EXPECT_EQ(replies, "");
 }
 
+// A compressed stream (COMPRESS2, option 86) was never agreed: libtelnet would inflate what
+// follows, so it is a protocol error and not one byte after it comes out, however it is cut.
+TEST(TelnetCodecTest, CompressionNotAgreedBreaksTheLine) {
+  // "secret", deflated.
+  const std::string deflated =
+      Bytes("\x78\x9C\x2B\x4E\x4D\x2E\x4A\x2D\x01") + kNul + Bytes("\x08\xD1\x02\x87");
+  struct Case {
+    const char* what;
+    std::string fromHost;
+    std::string data;  // what comes out before the fault
+  };
+  const Case cases[] = {
+      {"compression begun", "Sector" IAC SB "\x56" IAC SE + deflated, "Sector"},
+      {"compression begun after a cut-off subnegotiation", IAC SB "\x56" IAC "R" + deflated, ""},
+      // Found by the telnet stream fuzzer.
+      {"fuzzer finding",
+       Bytes(IAC SB "\x56" IAC "RH\x89\xFB" IAC IAC IAC) + kNul +
+           Bytes("\xC3\x01\x01\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC3\x01\x09"),
+       ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool byteByByte : {false, true}) {
+      TelnetCodec codec;
+      std::string data;
+      std::string replies;
+      if (byteByByte) {
+        for (const char ch : c.fromHost) codec.Receive(std::string_view(&ch, 1), data, replies);
+      } else {
+        codec.Receive(c.fromHost, data, replies);
+      }
+      codec.Receive(deflated, data, replies);
+      EXPECT_EQ(data, c.data) << c.what << (byteByByte ? " (byte by byte)" : "");
+      EXPECT_FALSE(codec.Error().empty()) << c.what << (byteByByte ? " (byte by byte)" : "");
+    }
+  }
+  TelnetCodec codec;
+  std::string data;
+  std::string replies;
+  codec.Receive(IAC SB "\x56" IAC SE, data, replies);
+  EXPECT_EQ(codec.Error(), TelnetCodec::kCompressionError);
+}
+
 #undef IAC
 #undef WILL
 #undef WONT
