@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   modem.Speed = 5;
   const std::string before = Bytes(options, modem);
 
-  const nvq::OptionsFileStatus status =
+  const nvq::OptionsFileResult loaded =
       nvq::LoadOptionsFile(fs, nvq::kOptionsFileName, options, modem);
-  if (status != nvq::OptionsFileStatus::kOk) {
+  if (!loaded.ok()) {
     Require(Bytes(options, modem) == before,
             "a refused options file leaves the settings as they were");
     return 0;
@@ -46,12 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "loaded texts fit their fields");
   Require(InRange(modem), "loaded serial-line settings are valid radio-button indices");
 
-  Require(nvq::SaveOptionsFile(fs, "again.cfg", options, modem) == nvq::OptionsFileStatus::kOk,
+  Require(nvq::SaveOptionsFile(fs, "again.cfg", options, modem).ok(),
           "saving into memory succeeds");
   nvq::Options reloaded;
   nvq::ModemOptions reloadedModem;
-  Require(nvq::LoadOptionsFile(fs, "again.cfg", reloaded, reloadedModem) ==
-                  nvq::OptionsFileStatus::kOk &&
+  Require(nvq::LoadOptionsFile(fs, "again.cfg", reloaded, reloadedModem).ok() &&
               Bytes(reloaded, reloadedModem) == Bytes(options, modem),
           "loaded settings save and load again unchanged");
   return 0;

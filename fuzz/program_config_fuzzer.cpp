@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs.Add(path, std::string(nvq::fuzz::Text(data, size)));
 
   const nvq::ProgramConfigResult result = nvq::LoadProgramConfig(fs, path);
-  if (result.ok) {
-    Require(result.message.empty(), "a file that is read has no message");
+  if (result.ok()) {
+    Require(result.reason.empty(), "a file that is read has no message");
     return 0;
   }
-  Require(result.message.starts_with(path + ":"), "the message names the file");
+  Require(result.reason.starts_with(path + ":"), "the message names the file");
   const nvq::ProgramConfig defaults;
   Require(result.config.print.command == defaults.print.command &&
               result.config.capture.stripAnsi == defaults.capture.stripAnsi,

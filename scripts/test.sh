@@ -41,4 +41,17 @@ part format scripts/check-format.sh
 
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
+# One closing line over every ctest run: "N passed, N failed".
+passed=0
+failures=0
+for name in tests sanitize no-simd; do
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/$name.log" | tail -n 1)
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failures=$((failures + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    failures=$((failures + 1))  # a part that ran no test counts as failed
+  fi
+done
+echo "tests: $passed passed, $failures failed"
 exit "$failed"

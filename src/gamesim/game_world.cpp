@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "base/seeded_random.h"
 #include "universe/database_file.h"
 #include "universe/ems_page_service.h"
 #include "universe/sector_store.h"
@@ -10,22 +11,7 @@
 namespace nvq {
 namespace {
 
-// splitmix64: small, and the same numbers with every standard library.
-class WorldRandom {
- public:
-  explicit WorldRandom(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  bool Percent(int chance) { return Below(100) < chance; }
-
- private:
-  std::uint64_t state_;
-};
+using WorldRandom = SeededRandom;
 
 constexpr std::size_t kMaxWarps = 6;
 
