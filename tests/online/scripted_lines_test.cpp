@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "online/client_line.h"
 #include "online/serial_line.h"
 #include "online/tcp_line.h"
 #include "online/telnet_line.h"
@@ -143,6 +144,40 @@ TEST(ScriptedLinesTest, SendingWaitsForRoomAndKeepsOrder) {
   line.Pump(received, 100);
   EXPECT_EQ(line.State(), LineState::kClosed);
   EXPECT_EQ(line.Reason(), "Connection closed by the host");
+}
+
+// Either end may begin a compressed stream (COMPRESS2) that was never agreed: the line ends as
+// broken, and what would have been inflated after it never comes out.
+TEST(ScriptedLinesTest, CompressionNotAgreedEndsTelnetLinesOnBothSides) {
+  const std::string stream(
+      "Sector\xFF\xFA\x56\xFF\xF0"
+      "\x78\x9C\x2B\x4E\x4D\x2E\x4A\x2D\x01\x00\x08\xD1\x02\x87",
+      25);
+  const std::string reason = "Telnet protocol error: compression begun without agreement";
+  {
+    ScriptedLineSystem system;
+    system.connectError = 0;
+    TelnetLine host(system, "telnet", "127.0.0.1", 23);
+    system.lookup->addresses.resize(1);
+    system.lookup->done = true;
+    system.reads.push_back({stream, 0});
+    system.reads.push_back({"more", 0});
+    std::string received;
+    host.Pump(received, 100);
+    host.Pump(received, 100);
+    EXPECT_EQ(received, "Sector");
+    EXPECT_EQ(host.State(), LineState::kClosed);
+    EXPECT_EQ(host.Reason(), reason);
+  }
+  ScriptedLineSystem system;
+  ClientLine client(system, 30, "player");
+  system.reads.push_back({stream, 0});
+  std::string received;
+  client.Pump(received, 100);
+  client.Pump(received, 100);
+  EXPECT_EQ(received, "Sector");
+  EXPECT_EQ(client.State(), LineState::kClosed);
+  EXPECT_EQ(client.Reason(), reason);
 }
 
 }  // namespace
