@@ -161,36 +161,29 @@ void ExpectCimReport(Universe& u, const GameWorld& world) {
 }
 
 TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
-  Player player;
-  player.Save();
-  SimHost host(GenerateWorld(7, kSectors), HostOptions{}, player.Server());
-  ASSERT_TRUE(host.Listening());
-  const CliRun run = player.Online(host.Address(), "cim");
-  host.Finish();
-  EXPECT_EQ(run.code, 0) << run.err;
-  const std::vector<std::string> lines = OutputLines(run.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "CIM successfully terminated");
-  ExpectCimReport(player.Reload(), host.World());
-  ExpectLogOfTranscript(player.Log(), ReadFileBytes(player.transcript));
-  EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
-            "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
-}
-
-TEST(OnlineEndToEnd, CimUpdateThroughTheColourDisplaySettings) {
-  Player player;
-  player.Save();
-  HostOptions options;
-  options.ansi = true;
-  SimHost host(GenerateWorld(11, kSectors), options, player.Server());
-  ASSERT_TRUE(host.Listening());
-  const CliRun run = player.Online(host.Address(), "cim");
-  host.Finish();
-  EXPECT_EQ(run.code, 0) << run.err;
-  const std::vector<std::string> lines = OutputLines(run.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "CIM successfully terminated");
-  ExpectCimReport(player.Reload(), host.World());
+  struct Case {
+    const char* name;
+    bool ansi;  // colours, and the display settings asked on the way to the computer
+  };
+  for (const Case& c : {Case{"plain", false}, Case{"colour", true}}) {
+    SCOPED_TRACE(c.name);
+    Player player;
+    player.Save();
+    HostOptions options;
+    options.ansi = c.ansi;
+    SimHost host(GenerateWorld(7, kSectors), options, player.Server());
+    ASSERT_TRUE(host.Listening());
+    const CliRun run = player.Online(host.Address(), "cim");
+    host.Finish();
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = OutputLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "CIM successfully terminated");
+    ExpectCimReport(player.Reload(), host.World());
+    ExpectLogOfTranscript(player.Log(), ReadFileBytes(player.transcript));
+    EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
+              "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
+  }
 }
 
 TEST(OnlineEndToEnd, LinearLearnsEveryCourseInBothWrappingStylesOverTelnetAndTcp) {
