@@ -25,6 +25,21 @@ struct ProxyArgs {
   int ports = 2000;
 };
 
+// A save replaces the file, and the lock stays with the old one: the new file is locked at
+// once. Should another program have locked it first, the proxy stops rather than save over
+// what that program writes.
+bool SaveAndRelock(CliContext& context, const std::string& database, SectorStore& store,
+                   std::unique_ptr<FileLock>& lock) {
+  if (!context.Save(database, store)) return false;
+  LockAttempt again = context.fs.TryLock(database);
+  if (again.status != LockStatus::kLocked) {
+    context.Fail(database, "another program took the database after a save; the proxy stops");
+    return false;
+  }
+  lock = std::move(again.lock);
+  return true;
+}
+
 void RunProxy(CliContext& context, const ProxyArgs& args) {
   const std::optional<ListenAddress> listen = ParseListenAddress(args.listen);
   if (!listen) {
@@ -42,6 +57,10 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
     context.Fail(logDir, "not a writable directory");
     return;
   }
+  // The proxy saves the database until it is stopped: no other program may change it meanwhile,
+  // or the next periodic save would undo that change in silence.
+  std::unique_ptr<FileLock> lock = context.LockForChange(args.database);
+  if (!lock) return;
   std::unique_ptr<SectorStore> store =
       context.OpenOrCreate(args.database, args.sectors, args.ports);
   if (!store) return;
@@ -74,7 +93,7 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
     const bool due = clock.Now() >= nextSave;
     if (proxy.ClientsLeft() != clientsLeft || due) {
       clientsLeft = proxy.ClientsLeft();
-      if (!context.Save(args.database, *store)) return;
+      if (!SaveAndRelock(context, args.database, *store, lock)) return;
       nextSave = clock.Now() + period;
     }
     std::vector<WatchedDescriptor> watched = proxy.Watched();

@@ -84,6 +84,8 @@ TEST(ProxyCli, SavesWhenTheClientLeavesAndEndsCleanlyOnSigterm) {
   const std::string waiting = proxy.ReadLine();
   ASSERT_TRUE(waiting.starts_with("Proxy: waiting on 127.0.0.1:")) << waiting;
   const int port = std::stoi(waiting.substr(waiting.rfind(':') + 1));
+  EXPECT_EQ(RealFileSystem().TryLock(db).status, LockStatus::kBusy)
+      << "no other program may write the database while the proxy runs";
 
   TelnetLine client(RealLineSystem(), "proxy", "127.0.0.1", port);
   std::string seen;
@@ -114,6 +116,20 @@ TEST(ProxyCli, SavesWhenTheClientLeavesAndEndsCleanlyOnSigterm) {
     RealListenSystem().WaitAny({}, std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(std::filesystem::exists(db));
+  {
+    // The save replaced the file; by the time the next client is announced the new one is locked.
+    TelnetLine again(RealLineSystem(), "proxy", "127.0.0.1", port);
+    std::string ignored;
+    for (int round = 0; round < kMaxRounds && again.State() == LineState::kConnecting; ++round) {
+      again.Pump(ignored, 0);
+      RealListenSystem().WaitAny({{again.Descriptor(), true}}, std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(proxy.ReadLine(), "Proxy: client connected to " + host.Address().substr(9));
+    EXPECT_EQ(RealFileSystem().TryLock(db).status, LockStatus::kBusy)
+        << "the proxy locks the file its save put in place";
+    again.Close();
+    EXPECT_EQ(proxy.ReadLine(), waiting);
+  }
 
   ::kill(proxy.Pid(), SIGTERM);
   const int status = proxy.End();
