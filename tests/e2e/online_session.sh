@@ -4,18 +4,9 @@
 # the host sent, and the saved universe holds what nvq-cli makes of the captured report.
 source "$(dirname "$0")/tmux_driver.sh"
 
-gamesim_bin=$(dirname "$NVQ_BIN")/nvq-gamesim
 transcript=$E2E_WORK/host.bytes
-"$gamesim_bin" --seed 5 --sectors 1000 --port 0 --once --transcript "$transcript" \
-  >"$E2E_WORK/port" 2>"$E2E_WORK/gamesim.err" &
-gamesim=$!
-trap 'kill "$gamesim" 2>/dev/null || true; _cleanup' EXIT
-for ((i = 0; i < 100; i++)); do
-  [[ -s $E2E_WORK/port ]] && break
-  sleep 0.1
-done
-port=$(head -n 1 "$E2E_WORK/port")
-[[ $port =~ ^[0-9]+$ ]] || fail "nvq-gamesim gave no port: $(cat "$E2E_WORK/gamesim.err")"
+start_gamesim --transcript "$transcript"
+port=$gamesim_port
 cat >"$E2E_HOME/nvq.toml" <<TOML
 [lines]
 com1 = "telnet://127.0.0.1:$port"

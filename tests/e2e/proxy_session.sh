@@ -6,17 +6,8 @@
 source "$(dirname "$0")/tmux_driver.sh"
 command -v telnet >/dev/null 2>&1 || { echo "telnet is not installed: skipping"; exit 77; }
 
-gamesim_bin=$(dirname "$NVQ_BIN")/nvq-gamesim
-"$gamesim_bin" --seed 5 --sectors 1000 --port 0 --once --login \
-  >"$E2E_WORK/port" 2>"$E2E_WORK/gamesim.err" &
-gamesim=$!
-trap 'kill "$gamesim" 2>/dev/null || true; _cleanup' EXIT
-for ((i = 0; i < 100; i++)); do
-  [[ -s $E2E_WORK/port ]] && break
-  sleep 0.1
-done
-port=$(head -n 1 "$E2E_WORK/port")
-[[ $port =~ ^[0-9]+$ ]] || fail "nvq-gamesim gave no port: $(cat "$E2E_WORK/gamesim.err")"
+start_gamesim --login
+port=$gamesim_port
 cat >"$E2E_HOME/nvq.toml" <<TOML
 [lines]
 com1 = "telnet://127.0.0.1:$port"

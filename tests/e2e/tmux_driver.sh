@@ -219,3 +219,19 @@ make_demo() {
   "$NVQ_CLI" evaluate-cim "$E2E_HOME/demo.dtb" "$E2E_EXAMPLES/demo-cim.log" >/dev/null
   "$NVQ_CLI" options-autoload "$E2E_HOME" demo.dtb >/dev/null
 }
+
+# start_gamesim ARGS...: nvq-gamesim on a free loopback port, ended with the test; sets
+# gamesim (its process) and gamesim_port.
+start_gamesim() {
+  "$(dirname "$NVQ_BIN")/nvq-gamesim" --seed 5 --sectors 1000 --port 0 --once "$@" \
+    >"$E2E_WORK/port" 2>"$E2E_WORK/gamesim.err" &
+  gamesim=$!
+  trap 'kill '"$gamesim"' 2>/dev/null || true; _cleanup' EXIT
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $E2E_WORK/port ]] && break
+    sleep 0.1
+  done
+  gamesim_port=$(head -n 1 "$E2E_WORK/port")
+  [[ $gamesim_port =~ ^[0-9]+$ ]] || fail "nvq-gamesim gave no port: $(cat "$E2E_WORK/gamesim.err")"
+}
