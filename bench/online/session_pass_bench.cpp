@@ -48,19 +48,35 @@ class LookingJob final : public OnlineJob {
   long courses = 0;
 };
 
-void BM_SessionPassLoop(benchmark::State& state) {
-  const std::string& recording = Recording();
-  const auto lines = std::count(recording.begin(), recording.end(), '\n');
-  test::Universe universe(5000, 2000);
+// A session over a scripted line, its log on disk, with the looking job.
+struct SessionRig {
+  test::Universe universe{5000, 2000};
   test::TempDir dir;
   test::ManualClock clock;
-  std::mt19937 random(1);
+  std::mt19937 random{1};
   test::ScriptedOpener opener;
-  ComDriver driver(opener);
+  ComDriver driver{opener};
   OnlineProgramState program;
-  OnlineSession session(OnlineSessionServices{universe.store(), RealFileSystem(), RealOutputFiles(),
+  OnlineSession session{OnlineSessionServices{universe.store(), RealFileSystem(), RealOutputFiles(),
                                               clock, random, dir.path(), "cim"},
-                        driver, LineSettings{}, 2, std::make_unique<LookingJob>(), program);
+                        driver,
+                        LineSettings{},
+                        2,
+                        std::make_unique<LookingJob>(),
+                        program};
+};
+
+// Line feeds in the recording: the lines the session must count.
+long LinesOf(const std::string& recording) {
+  return static_cast<long>(std::count(recording.begin(), recording.end(), '\n'));
+}
+
+void BM_SessionPassLoop(benchmark::State& state) {
+  const std::string& recording = Recording();
+  const long lines = LinesOf(recording);
+  SessionRig rig;
+  OnlineSession& session = rig.session;
+  test::ScriptedOpener& opener = rig.opener;
   for (auto _ : state) {
     opener.line->Host(recording);
     while (session.Pass().Busy()) {
@@ -80,17 +96,10 @@ BENCHMARK(BM_SessionPassLoop)->Unit(benchmark::kMillisecond);
 // its fields and history view brought up to date (drawing is the event loop's, not measured).
 void BM_DialogPassLoop(benchmark::State& state) {
   const std::string& recording = Recording();
-  const auto lines = std::count(recording.begin(), recording.end(), '\n');
-  test::Universe universe(5000, 2000);
-  test::TempDir dir;
-  test::ManualClock clock;
-  std::mt19937 random(1);
-  test::ScriptedOpener opener;
-  ComDriver driver(opener);
-  OnlineProgramState program;
-  OnlineSession session(OnlineSessionServices{universe.store(), RealFileSystem(), RealOutputFiles(),
-                                              clock, random, dir.path(), "cim"},
-                        driver, LineSettings{}, 2, std::make_unique<LookingJob>(), program);
+  const long lines = LinesOf(recording);
+  SessionRig rig;
+  OnlineSession& session = rig.session;
+  test::ScriptedOpener& opener = rig.opener;
   TOnlineDialog dialog(session);
   for (auto _ : state) {
     opener.line->Host(recording);
