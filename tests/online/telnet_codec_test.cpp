@@ -52,17 +52,23 @@ const NegotiationCase kNegotiation[] = {
     {"host confirms what we asked is unchanged", IAC WONT "\x01", "", ""},
 };
 
+// Feeds bytes to the codec whole, or one byte a read.
+void Feed(TelnetCodec& codec, std::string_view bytes, bool byteByByte, std::string& data,
+          std::string& replies) {
+  if (!byteByByte) {
+    codec.Receive(bytes, data, replies);
+    return;
+  }
+  for (const char ch : bytes) codec.Receive(std::string_view(&ch, 1), data, replies);
+}
+
 TEST(TelnetCodecTest, NegotiationWholeAndByteByByte) {
   for (const NegotiationCase& c : kNegotiation) {
     for (const bool byteByByte : {false, true}) {
       TelnetCodec codec;
       std::string data;
       std::string replies;
-      if (byteByByte) {
-        for (const char ch : c.fromHost) codec.Receive(std::string_view(&ch, 1), data, replies);
-      } else {
-        codec.Receive(c.fromHost, data, replies);
-      }
+      Feed(codec, c.fromHost, byteByByte, data, replies);
       EXPECT_EQ(data, c.data) << c.what << (byteByByte ? " (byte by byte)" : "");
       EXPECT_EQ(replies, c.replies) << c.what << (byteByByte ? " (byte by byte)" : "");
       EXPECT_TRUE(codec.Error().empty()) << c.what;
@@ -128,11 +134,7 @@ TEST(TelnetCodecTest, CompressionNotAgreedBreaksTheLine) {
       TelnetCodec codec;
       std::string data;
       std::string replies;
-      if (byteByByte) {
-        for (const char ch : c.fromHost) codec.Receive(std::string_view(&ch, 1), data, replies);
-      } else {
-        codec.Receive(c.fromHost, data, replies);
-      }
+      Feed(codec, c.fromHost, byteByByte, data, replies);
       codec.Receive(deflated, data, replies);
       EXPECT_EQ(data, c.data) << c.what << (byteByByte ? " (byte by byte)" : "");
       EXPECT_FALSE(codec.Error().empty()) << c.what << (byteByByte ? " (byte by byte)" : "");
