@@ -158,10 +158,8 @@ void AddOnlineCommands(CLI::App& app, CliContext& context) {
   online->add_option("--log-dir", args->logDir,
                      "directory of the session log, the spool and deadends.txt (default: the "
                      "current directory)");
-  online->add_option("--sectors", args->sectors, "sectors of a new database")
-      ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
-  online->add_option("--ports", args->ports, "port capacity of a new database")
-      ->check(CLI::IsMember({1000, 2000}));
+  AddSectorsOption(*online, args->sectors, "sectors of a new database");
+  AddPortsOption(*online, args->ports, "port capacity of a new database");
   online->callback([&context, args] { RunOnline(context, *args); });
 }
 
