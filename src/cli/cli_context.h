@@ -31,6 +31,11 @@ struct CliContext {
   // and 1000 or 2000) when there is no such file; null, reported, when it cannot be had.
   [[nodiscard]] std::unique_ptr<SectorStore> OpenOrCreate(const std::string& path, int sectors,
                                                           int ports);
+  // As OpenOrCreate, and an existing file must have the size asked for on the command line
+  // (sectorsGiven, portsGiven): a size that would otherwise be ignored in silence is refused.
+  [[nodiscard]] std::unique_ptr<SectorStore> OpenOrCreateSized(const std::string& path, int sectors,
+                                                               int ports, bool sectorsGiven,
+                                                               bool portsGiven);
   // Loads path into store; on failure reports it and returns false.
   [[nodiscard]] bool Load(const std::string& path, SectorStore& store);
   // Saves store to path; on failure reports it and returns false.
