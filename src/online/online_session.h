@@ -150,7 +150,7 @@ class OnlineSession final : public OnlineJobContext {
   bool LineLost() const { return lineLost_; }
   // The job finished on an error of its own ("I/O Error").
   bool JobFailed() const { return job_ != nullptr && job_->Failed(); }
-  // The line was open at some pass: false when it could not even be opened.
+  // The line was open at some time (a lost line then broke off rather than failed to open).
   bool LineWasOpen() const { return lineSeenOpen_; }
   // Stopped by the job's failure pause and not started again since.
   bool FailurePaused() const { return failurePaused_; }
