@@ -19,6 +19,7 @@ void CreateNewDatabase(SectorStore& store, int sectorIndex, int portIndex) {
   store.CenteredResume = 2;
   store.DatabaseFile.clear();
   store.DatabaseStamp.reset();
+  store.SavedContent.reset();
 }
 
 }  // namespace nvq
