@@ -16,5 +16,6 @@ void AddMapCommands(CLI::App& app, CliContext& context);
 void AddCaptureCommands(CLI::App& app, CliContext& context);
 void AddOnlineCommands(CLI::App& app, CliContext& context);
 void AddProxyCommands(CLI::App& app, CliContext& context);
+void AddExchangeCommands(CLI::App& app, CliContext& context);
 
 }  // namespace nvq
