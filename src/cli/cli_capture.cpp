@@ -27,10 +27,8 @@ CLI::App* AddEvaluateCommand(CLI::App& app, const std::string& name, const std::
   command->add_option("DB", args.database, "database file; created empty when it does not exist")
       ->required();
   command->add_option("FILE", args.files, what + ", evaluated in order")->required();
-  args.sectorsOption = command->add_option("--sectors", args.sectors, "sectors of a new database")
-                           ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
-  args.portsOption = command->add_option("--ports", args.ports, "port capacity of a new database")
-                         ->check(CLI::IsMember({1000, 2000}));
+  args.sectorsOption = AddSectorsOption(*command, args.sectors, "sectors of a new database");
+  args.portsOption = AddPortsOption(*command, args.ports, "port capacity of a new database");
   return command;
 }
 

@@ -53,8 +53,10 @@ void Convert(CliContext& context, const TwoFiles& args) {
   }
   const std::optional<UniverseImage> image = ReadImage(context, args.first);
   if (!image) return;
-  if (KindOfDatabase(args.second) == DatabaseKind::kDtb && !FitsDtb(image->header)) {
-    context.Fail(args.second, DoesNotFitDtb(image->header));
+  const UniverseHeader& header = image->header;
+  if (KindOfDatabase(args.second) == DatabaseKind::kDtb &&
+      !FitsDtb(header.SectorCount, header.MaxPorts)) {
+    context.Fail(args.second, WhyNotDtb(header.SectorCount, header.MaxPorts));
     return;
   }
   const auto lock = context.LockForChange(args.second);

@@ -10,7 +10,9 @@
 #include "online/com_driver.h"
 #include "online/configured_line_opener.h"
 #include "online/headless_session.h"
+#include "online/line_address.h"
 #include "online/online_session.h"
+#include "online/stream_line.h"
 #include "platform/clock.h"
 #include "platform/descriptor_wait.h"
 #include "platform/line_system.h"
@@ -52,6 +54,25 @@ class AddressLineOpener final : public LineOpener {
  private:
   std::string address_;
 };
+
+// What failed, in the user's own terms: the address of --line in full, not the COM port the
+// session stands it in for. The subject and the reason of the error line.
+struct LineFailure {
+  std::string subject;
+  std::string reason;
+};
+
+LineFailure LineFailureOf(const std::string& address, const GameLine* line, bool wasOpen) {
+  const std::string full = FullLineAddress(address);
+  std::string reason = line != nullptr ? line->Reason() : std::string();
+  if (line != nullptr && line->State() == LineState::kClosed) {
+    return {full, reason.empty() ? std::string(StreamLine::kClosedByHost) : reason};
+  }
+  if (wasOpen) return {full, reason};
+  const std::optional<LineAddress> parsed = ParseLineAddress(address);
+  const bool device = parsed && parsed->kind == LineAddress::Kind::kDevice;
+  return {(device ? "cannot open " : "cannot connect to ") + full, reason};
+}
 
 std::string Directory(CliContext& context, const std::string& dir) {
   std::string path = dir.empty() ? context.fs.CurrentDirectory() : dir;
@@ -95,6 +116,7 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   const int mode = JobModes().at(args.job);
   HeadlessOutcome outcome;
   std::string lastStatus;
+  LineFailure lineFailure;
   {
     OnlineSession session(OnlineSessionServices{*store, context.fs, RealOutputFiles(), clock,
                                                 random, programDir, cimSequence},
@@ -113,6 +135,7 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
       limit = std::chrono::milliseconds(static_cast<long long>(*args.maxSeconds * 1000.0));
     }
     outcome = RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit);
+    lineFailure = LineFailureOf(args.line, driver.Line(), session.LineWasOpen());
   }  // the session flushes its log and closes the line here
 
   // What was learned is kept whichever way the job ended.
@@ -121,7 +144,7 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     case HeadlessOutcome::kFinished:
       break;
     case HeadlessOutcome::kLineFailed:
-      context.Fail(args.line, lastStatus);
+      context.Fail(lineFailure.subject, lineFailure.reason);
       break;
     case HeadlessOutcome::kFailurePause:
       context.err << "nvq-cli: " << args.line
@@ -158,10 +181,8 @@ void AddOnlineCommands(CLI::App& app, CliContext& context) {
   online->add_option("--log-dir", args->logDir,
                      "directory of the session log, the spool and deadends.txt (default: the "
                      "current directory)");
-  online->add_option("--sectors", args->sectors, "sectors of a new database")
-      ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
-  online->add_option("--ports", args->ports, "port capacity of a new database")
-      ->check(CLI::IsMember({1000, 2000}));
+  AddSectorsOption(*online, args->sectors, "sectors of a new database");
+  AddPortsOption(*online, args->ports, "port capacity of a new database");
   online->callback([&context, args] { RunOnline(context, *args); });
 }
 

@@ -146,6 +146,8 @@ class OnlineSession final : public OnlineJobContext {
   bool JobFinished() const { return Step >= kStepFinished; }
   // The job ended because the line could not be opened, failed or was closed by the host.
   bool LineLost() const { return lineLost_; }
+  // The line was open at some time (a lost line then broke off rather than failed to open).
+  bool LineWasOpen() const { return lineSeenOpen_; }
   // Stopped by the job's failure pause and not started again since.
   bool FailurePaused() const { return failurePaused_; }
   const std::string& SavedStatus() const { return savedStatus_; }

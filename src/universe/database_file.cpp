@@ -24,10 +24,11 @@ bool Take(const std::string& in, std::size_t& pos, T& value) {
 }
 
 bool ValidDtbSectorCount(std::uint16_t count) {
-  return count >= kSectorsPerBlock && count <= kDtbMaxSectorCount && count % kSectorsPerBlock == 0;
+  return count >= kSectorsPerBlock && count <= kLargestDtbSectorCount &&
+         count % kSectorsPerBlock == 0;
 }
 bool ValidDtbPortCapacity(std::uint16_t ports) {
-  return ports == 1000 || ports == kDtbMaxPorts;
+  return ports == 1000 || ports == kLargestDtbPortCapacity;
 }
 
 DatabaseResult Invalid(std::string reason) {
@@ -168,8 +169,9 @@ DatabaseResult Write(FileSystem& fs, const std::string& path, const UniverseImag
   if (KindOfDatabase(path) == DatabaseKind::kSqlite) {
     return WriteSqliteDatabase(fs, path, image, base, generation);
   }
-  if (!FitsDtb(image.header) || image.ports.size() > image.header.MaxPorts) {
-    return DatabaseResult{DatabaseStatus::kWriteFailed, DoesNotFitDtb(image.header)};
+  if (!FitsDtb(image.header.SectorCount, image.header.MaxPorts)) {
+    return DatabaseResult{DatabaseStatus::kWriteFailed,
+                          WhyNotDtb(image.header.SectorCount, image.header.MaxPorts)};
   }
   std::string error;
   if (!fs.WriteWholeAtomic(path, EncodeDtb(image), error)) {
@@ -208,15 +210,24 @@ DatabaseKind KindOfDatabase(std::string_view path) {
   return DatabaseKind::kSqlite;
 }
 
-bool FitsDtb(const UniverseHeader& header) {
-  return ValidDtbSectorCount(header.SectorCount) && ValidDtbPortCapacity(header.MaxPorts);
+bool FitsDtb(std::uint16_t sectorCount, std::uint16_t maxPorts) {
+  return ValidDtbSectorCount(sectorCount) && ValidDtbPortCapacity(maxPorts);
 }
 
-std::string DoesNotFitDtb(const UniverseHeader& header) {
-  return "a universe of " + std::to_string(header.SectorCount) + " sectors with room for " +
-         std::to_string(header.MaxPorts) +
-         " ports does not fit a .dtb (1000..5000 sectors in steps of 1000, 1000 or 2000 "
-         "ports); save it as .nvqdb";
+bool FitsDtb(const SectorStore& store) {
+  return FitsDtb(store.SectorCount(), store.MaxPorts());
+}
+
+std::string WhyNotDtb(std::uint16_t sectorCount, std::uint16_t maxPorts) {
+  if (FitsDtb(sectorCount, maxPorts)) return {};
+  return "a .dtb file holds 1000, 2000, 3000, 4000 or 5000 sectors and room for 1000 or 2000 "
+         "ports, not " +
+         std::to_string(sectorCount) + " sectors and room for " + std::to_string(maxPorts) +
+         " ports";
+}
+
+std::string WhyNotDtb(const SectorStore& store) {
+  return WhyNotDtb(store.SectorCount(), store.MaxPorts());
 }
 
 std::string EncodeDatabase(SectorStore& store) {
@@ -252,9 +263,8 @@ DatabaseResult ApplyImage(const UniverseImage& image, SectorStore& store) {
   }
   // Refused by the store, changing nothing, when it cannot hold the counts.
   if (!store.SetHeader(header)) {
-    return Invalid("a universe of " + std::to_string(header.SectorCount) +
-                   " sectors with room for " + std::to_string(header.MaxPorts) +
-                   " ports is larger than this program holds");
+    return Invalid("no room for a universe of " + std::to_string(header.SectorCount) +
+                   " sectors with room for " + std::to_string(header.MaxPorts) + " ports");
   }
   for (std::size_t i = 0; i < image.sectors.size(); ++i) {
     store.WriteSectorFrom(image.sectors[i], static_cast<long>(i + 1));

@@ -22,18 +22,20 @@ inline constexpr std::string_view kDtbExtension = ".dtb";
 inline constexpr std::string_view kSqliteExtension = ".nvqdb";
 DatabaseKind KindOfDatabase(std::string_view path);
 
-// The .dtb holds 1000..5000 sectors in steps of 1000 and room for 1000 or 2000 ports.
-inline constexpr std::uint16_t kDtbMaxSectorCount = 5000;
-inline constexpr std::uint16_t kDtbMaxPorts = 2000;
-bool FitsDtb(const UniverseHeader& header);
-// Why a universe that does not fit the .dtb cannot be saved as one.
-std::string DoesNotFitDtb(const UniverseHeader& header);
+// Whether a .dtb holds a universe of these counts: 1000, 2000, 3000, 4000 or 5000 sectors and
+// room for 1000 or 2000 ports.
+bool FitsDtb(std::uint16_t sectorCount, std::uint16_t maxPorts);
+bool FitsDtb(const SectorStore& store);
+// Why a universe of these counts does not fit a .dtb, in words for the user; empty when it fits.
+std::string WhyNotDtb(std::uint16_t sectorCount, std::uint16_t maxPorts);
+std::string WhyNotDtb(const SectorStore& store);
 
 // The largest .dtb: the header, five blocks of sectors, 2000 ports and 75 areas with their
 // counts. A larger file is refused unread.
 inline constexpr std::size_t kMaxDatabaseBytes =
-    sizeof(UniverseHeader) + kDtbMaxSectorCount * sizeof(SectorRecord) + sizeof(std::uint16_t) +
-    kDtbMaxPorts * sizeof(PortRecord) + sizeof(std::uint16_t) + kMaxAreas * sizeof(AreaRecord);
+    sizeof(UniverseHeader) + kLargestDtbSectorCount * sizeof(SectorRecord) + sizeof(std::uint16_t) +
+    kLargestDtbPortCapacity * sizeof(PortRecord) + sizeof(std::uint16_t) +
+    kMaxAreas * sizeof(AreaRecord);
 
 // Loads a database of either kind. Checks the whole file before anything is replaced; on
 // success the universe is the file's and DatabaseFile is path. Port records above PortCount are
@@ -67,7 +69,9 @@ DatabaseResult ApplyImage(const UniverseImage& image, SectorStore& store);
 bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path);
 
 // The bytes of the .dtb format for the universe as it stands; the sectors of a store
-// without its pages come out as zeros (SaveDatabase refuses such a store).
+// without its pages come out as zeros (SaveDatabase refuses such a store). A universe that does
+// not fit the format comes out in the same layout with all its sectors: not a file to load, but
+// the same summary of the universe.
 std::string EncodeDatabase(SectorStore& store);
 // A summary of those bytes: the same universe gives the same fingerprint, and a change to
 // anything a database file holds a different one (but for a hash collision).

@@ -408,10 +408,17 @@ TEST(OnlineEndToEnd, ARefusedLineAndTheTimeLimitHaveTheirExitCodes) {
   LoopbackServer refusing;
   refusing.StopListening();
   const std::string address = "tcp://127.0.0.1:" + std::to_string(refusing.port());
-  const CliRun refused = player.Online(address, "linear");
-  EXPECT_EQ(refused.code, 1);
-  EXPECT_NE(refused.err.find("Cannot open COM 1 (" + address + "): "), std::string::npos)
-      << refused.err;
+  // The error names the line as the user gave it, in full, not the COM port it stands in for.
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {address, "nvq-cli: cannot connect to " + address + ": connection refused\n"},
+      {"telnet://127.0.0.1", "nvq-cli: cannot connect to telnet://127.0.0.1:23: "},
+      {"/dev/nvq-no-such-device", "nvq-cli: cannot open /dev/nvq-no-such-device: "},
+  };
+  for (const auto& [line, error] : lines) {
+    const CliRun refused = player.Online(line, "linear");
+    EXPECT_EQ(refused.code, 1) << line;
+    EXPECT_TRUE(refused.err.starts_with(error)) << refused.err;
+  }
 
   ServerOptions slow = player.Server();
   slow.latencyMs = 60000;

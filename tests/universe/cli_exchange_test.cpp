@@ -82,7 +82,9 @@ TEST(CliConvert, ConvertsBothWaysByteForByteAndRefusesWhatCannotBeDone) {
   ASSERT_TRUE(WriteDatabaseImage(RealFileSystem(), dir.File("large.nvqdb"), large).ok());
   const CliRun tooLarge = Cli({"convert", dir.File("large.nvqdb"), dir.File("large.dtb")});
   EXPECT_EQ(tooLarge.code, 1);
-  EXPECT_NE(tooLarge.err.find("does not fit a .dtb"), std::string::npos) << tooLarge.err;
+  EXPECT_EQ(tooLarge.err, "nvq-cli: " + dir.File("large.dtb") +
+                              ": a .dtb file holds 1000, 2000, 3000, 4000 or 5000 sectors and room "
+                              "for 1000 or 2000 ports, not 6000 sectors and room for 2000 ports\n");
   EXPECT_FALSE(RealFileSystem().FileSize(dir.File("large.dtb")));
 }
 

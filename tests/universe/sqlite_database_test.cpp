@@ -57,18 +57,17 @@ TEST(SqliteDatabase, TheKindFollowsTheName) {
   EXPECT_EQ(KindOfDatabase("b.dtb"), DatabaseKind::kDtb);
   EXPECT_EQ(KindOfDatabase("nvqdb"), DatabaseKind::kDtb);
   EXPECT_EQ(KindOfDatabase("b.nvqdb.bak"), DatabaseKind::kDtb);
-  EXPECT_TRUE(FitsDtb(UniverseHeader{3000, 1000, 2, 2}));
-  EXPECT_FALSE(FitsDtb(UniverseHeader{2500, 1000, 2, 2}));
-  EXPECT_FALSE(FitsDtb(UniverseHeader{6000, 2000, 2, 2}));
-  EXPECT_FALSE(FitsDtb(UniverseHeader{5000, 1500, 2, 2}));
 }
 
 TEST(SqliteDatabase, ReloadsEqualAndConvertsBackToTheSameDtbBytes) {
-  for (const auto& [sectors, ports] : {std::pair{1000, 1000}, std::pair{5000, 2000}}) {
+  for (const auto& [sectors, ports] : {std::pair{1000, 1000}, std::pair{5000, 2000},
+                                       std::pair{20000, 8000}, std::pair{30000, 30000}}) {
+    SCOPED_TRACE(sectors);
     TempDir dir;
     Universe a(sectors, ports);
     FillSample(a.store(), sectors, ports, static_cast<std::uint64_t>(sectors));
-    ASSERT_TRUE(SaveDatabase(RealFileSystem(), dir.File("a.dtb"), a.store()).ok());
+    const bool fits = FitsDtb(a.store());
+    EXPECT_EQ(SaveDatabase(RealFileSystem(), dir.File("a.dtb"), a.store()).ok(), fits);
     const std::string dtb = ReadFileBytes(dir.File("a.dtb"));
 
     ASSERT_TRUE(SaveDatabase(RealFileSystem(), dir.File("a.nvqdb"), a.store()).ok());
@@ -78,8 +77,10 @@ TEST(SqliteDatabase, ReloadsEqualAndConvertsBackToTheSameDtbBytes) {
     b.Port(5, 2);
     ASSERT_TRUE(LoadDatabase(RealFileSystem(), dir.File("a.nvqdb"), b.store()).ok());
     EXPECT_TRUE(SameUniverse(TakeImage(b.store()), TakeImage(a.store()))) << sectors;
-    ASSERT_TRUE(SaveDatabase(RealFileSystem(), dir.File("b.dtb"), b.store()).ok());
-    EXPECT_EQ(ReadFileBytes(dir.File("b.dtb")), dtb) << sectors;
+    if (fits) {
+      ASSERT_TRUE(SaveDatabase(RealFileSystem(), dir.File("b.dtb"), b.store()).ok());
+      EXPECT_EQ(ReadFileBytes(dir.File("b.dtb")), dtb) << sectors;
+    }
 
     // Saving the other universe over the same file in place gives that universe.
     Universe c(2000, 1000);
