@@ -31,6 +31,11 @@ struct CliContext {
   // there is no such file; null, reported, when it cannot be had or the file could not hold it.
   [[nodiscard]] std::unique_ptr<SectorStore> OpenOrCreate(const std::string& path, int sectors,
                                                           int ports);
+  // As OpenOrCreate, and an existing file must have the size asked for on the command line
+  // (sectorsGiven, portsGiven): a size that would otherwise be ignored in silence is refused.
+  [[nodiscard]] std::unique_ptr<SectorStore> OpenOrCreateSized(const std::string& path, int sectors,
+                                                               int ports, bool sectorsGiven,
+                                                               bool portsGiven);
   // A new empty universe of sectors and ports, to be saved to path: null, reported, when the
   // file could not hold it (WhyCannotHold) or the universe cannot be had.
   [[nodiscard]] std::unique_ptr<SectorStore> CreateFor(const std::string& path, int sectors,
