@@ -280,8 +280,12 @@ TEST(LogCourse, JoinsTheCourseLinesAndDropsTheLineAfterThem) {
       {{"1 > 2 > 3 >", "4 > 5"}, {{1, {2}}, {3, {4}}, {4, {5}}}},
       {{"1 > 2 > 3", "> 4 > 5"}, {{3, {4}}, {4, {5}}}},
       {{"1 > 2 > 3 >", "(4) > 5"}, {{3, {4}}, {4, {5}}}},
-      // A blank does not continue the course; a ">" at its end completes the last number.
-      {{"1 > 2 > 3 >", " 4 > 5"}, {{2, {3}}, {3, Warps{}}}},
+      // A host that indents the rest of a long course: blanks before the digit, "(" or ">".
+      {{"1 > 2 > 3 >", " 4 > 5"}, {{3, {4}}, {4, {5}}}},
+      {{"1 > 2 > 3 >", "   (4) > 5"}, {{3, {4}}, {4, {5}}}},
+      // A line of blanks ends the course; a ">" at its end completes the last number.
+      {{"1 > 2 > 3 >", "   ", "4 > 5"}, {{2, {3}}, {3, Warps{}}}},
+      {{"1 > 2 > 3 >", " Sector"}, {{2, {3}}, {3, Warps{}}}},
       {{"1 > 2", "Sector  : 9 in Meridian Belt."}, {{1, {2}}, {9, Warps{}}}},
       {{"1 > 2", "", "Sector  : 9 in Meridian Belt."}, {{1, {2}}}, true},
       {{"1 > 2 > x"}, {{1, Warps{}}}},
