@@ -86,6 +86,8 @@ class OnlineJob {
  public:
   virtual ~OnlineJob() = default;
   virtual void StepProcedure(OnlineJobContext& session, OnlineProgramState& program) = 0;
+  // The job ended on an error of its own (the CIM spool not written), not on success.
+  virtual bool Failed() const { return false; }
 };
 
 // The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered) or 4 (dead-end).
@@ -146,6 +148,10 @@ class OnlineSession final : public OnlineJobContext {
   bool JobFinished() const { return Step >= kStepFinished; }
   // The job ended because the line could not be opened, failed or was closed by the host.
   bool LineLost() const { return lineLost_; }
+  // The job finished on an error of its own ("I/O Error").
+  bool JobFailed() const { return job_ != nullptr && job_->Failed(); }
+  // The line was open at some time (a lost line then broke off rather than failed to open).
+  bool LineWasOpen() const { return lineSeenOpen_; }
   // Stopped by the job's failure pause and not started again since.
   bool FailurePaused() const { return failurePaused_; }
   const std::string& SavedStatus() const { return savedStatus_; }

@@ -1,5 +1,6 @@
 #include "universe/database_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -22,7 +23,12 @@ bool Take(const std::string& in, std::size_t& pos, T& value) {
 }
 
 bool ValidSectorCount(std::uint16_t count) {
-  return count >= 1000 && count <= 5000 && count % 1000 == 0;
+  return count >= kSectorsPerBlock && count <= kLargestDtbSectorCount &&
+         count % kSectorsPerBlock == 0;
+}
+
+bool ValidPortCapacity(std::uint16_t capacity) {
+  return capacity == 1000 || capacity == kLargestDtbPortCapacity;
 }
 
 DatabaseResult Invalid(std::string reason) {
@@ -39,23 +45,41 @@ bool BlocksReachable(SectorStore& store, std::size_t count) {
   return true;
 }
 
-std::size_t BlockCount(const SectorStore& store) {
-  return static_cast<std::size_t>(store.SectorCount() / kSectorsPerBlock);
+}  // namespace
+
+bool FitsDtb(std::uint16_t sectorCount, std::uint16_t maxPorts) {
+  return ValidSectorCount(sectorCount) && ValidPortCapacity(maxPorts);
 }
 
-}  // namespace
+bool FitsDtb(const SectorStore& store) {
+  return FitsDtb(store.SectorCount(), store.MaxPorts());
+}
+
+std::string WhyNotDtb(std::uint16_t sectorCount, std::uint16_t maxPorts) {
+  if (FitsDtb(sectorCount, maxPorts)) return {};
+  return "a .dtb file holds 1000, 2000, 3000, 4000 or 5000 sectors and room for 1000 or 2000 "
+         "ports, not " +
+         std::to_string(sectorCount) + " sectors and room for " + std::to_string(maxPorts) +
+         " ports";
+}
+
+std::string WhyNotDtb(const SectorStore& store) {
+  return WhyNotDtb(store.SectorCount(), store.MaxPorts());
+}
 
 std::string EncodeDatabase(SectorStore& store) {
   std::string out;
   const UniverseHeader header = store.Header();
-  out.reserve(sizeof header + kBlockBytes * 5 + 4 + sizeof(PortRecord) * store.PortCount() +
+  const std::size_t sectorBytes = sizeof(SectorRecord) * store.SectorCount();
+  out.reserve(sizeof header + sectorBytes + 4 + sizeof(PortRecord) * store.PortCount() +
               sizeof(AreaRecord) * store.AreaCount());
   Append(out, header);
-  for (int k = 0; k < store.SectorCount() / kSectorsPerBlock; ++k) {
+  for (int k = 0; k < store.BlockCount(); ++k) {
+    const std::size_t bytes = std::min(kBlockBytes, sectorBytes - k * kBlockBytes);
     if (const std::uint8_t* block = store.MapBlock(k)) {
-      out.append(reinterpret_cast<const char*>(block), kBlockBytes);
+      out.append(reinterpret_cast<const char*>(block), bytes);
     } else {
-      out.append(kBlockBytes, '\0');
+      out.append(bytes, '\0');
     }
   }
   Append(out, store.PortCount());
@@ -121,9 +145,9 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
 
   if (!BlocksReachable(store, blockCount)) return Invalid(kNoPages);
 
-  // The file is complete and the universe can take it: replace the universe.
-  // The counts were checked above, so the header is taken.
-  static_cast<void>(store.SetHeader(header));
+  // The file is complete and the universe can take it: replace the universe. The counts were
+  // checked above and the pages for them are there, so the header is taken.
+  if (!store.SetHeader(header)) return Invalid(kNoPages);
   for (std::size_t k = 0; k < blockCount; ++k) {
     std::memcpy(store.MapBlock(static_cast<int>(k)), bytes.data() + blocksAt + k * kBlockBytes,
                 kBlockBytes);
@@ -148,7 +172,8 @@ DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore
 }
 
 DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
-  if (!BlocksReachable(store, BlockCount(store))) {
+  if (!FitsDtb(store)) return DatabaseResult{DatabaseStatus::kWriteFailed, WhyNotDtb(store)};
+  if (!BlocksReachable(store, static_cast<std::size_t>(store.BlockCount()))) {
     return DatabaseResult{DatabaseStatus::kWriteFailed, kNoPages};
   }
   const std::string bytes = EncodeDatabase(store);

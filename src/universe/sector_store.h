@@ -35,7 +35,8 @@ class SectorStore {
   SectorStore(const SectorStore&) = delete;
   SectorStore& operator=(const SectorStore&) = delete;
 
-  // Obtains the pages for the largest universe; false when the page service refuses.
+  // Obtains the pages for a universe of kLargestDtbSectorCount sectors (a larger one obtains more
+  // when it is set); false when the page service refuses.
   [[nodiscard]] bool StoreInit();
   void StoreDone();
   bool Ready() const { return sectors_.Allocated(); }
@@ -45,9 +46,9 @@ class SectorStore {
   std::uint16_t SectorCount() const { return sectors_.Count(); }
   std::uint16_t MaxPorts() const { return ports_.MaxPorts(); }
   std::uint16_t PortCount() const { return ports_.PortCount(); }
-  // 1..5000.
+  // 1..kMaxSectorCount; also false, changing nothing, when the pages for n sectors are refused.
   [[nodiscard]] bool SetSectorCount(long n);
-  // 1..2000; PortCount is cut to the new maximum.
+  // 1..kMaxPortCapacity; PortCount is cut to the new maximum.
   [[nodiscard]] bool SetMaxPorts(long n);
   // 0..MaxPorts.
   [[nodiscard]] bool SetPortCount(long n);
@@ -72,7 +73,8 @@ class SectorStore {
   std::string LineBuffer;  // the text-line store's buffer, at most kTextLineLength characters
 
   UniverseHeader Header() const;
-  // False, changing nothing, when the header's counts are out of range.
+  // False, changing nothing, when the header's counts are out of range or the pages for its
+  // sectors are refused.
   [[nodiscard]] bool SetHeader(const UniverseHeader& header);
   bool ValidSector(long n) const { return sectors_.Valid(n); }
 
@@ -153,9 +155,11 @@ class SectorStore {
   void WriteTextLine(long k, std::string_view text) { textLines_.Write(k, text); }
 
   // Block k of the sector table mapped into the frame, for reading and writing whole blocks;
-  // null when it cannot be mapped.
+  // null when it cannot be mapped. Blocks 0..BlockCount()-1 hold the universe, the last one
+  // possibly in part.
   std::uint8_t* MapBlock(int k);
-  // Blanks the port records k..kMaxPortCapacity.
+  int BlockCount() const { return SectorPagesFor(SectorCount()); }
+  // Blanks the port records k.. up to the largest port capacity set so far.
   void BlankPortsFrom(long k) { ports_.BlankFrom(k); }
 
  private:
