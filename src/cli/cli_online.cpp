@@ -8,6 +8,7 @@
 #include "cli/cli_commands.h"
 #include "online/cim_sequence.h"
 #include "online/com_driver.h"
+#include "online/complete_mapping_job.h"
 #include "online/configured_line_opener.h"
 #include "online/headless_session.h"
 #include "online/online_session.h"
@@ -16,6 +17,7 @@
 #include "platform/line_system.h"
 #include "platform/output_file.h"
 #include "settings/options.h"
+#include "settings/program_config.h"
 
 namespace nvq {
 namespace {
@@ -33,11 +35,12 @@ struct OnlineArgs {
   std::string logDir;
   int sectors = 5000;
   int ports = 2000;
+  int pipeline = CompleteMappingSettings::kDefaultPipeline;
 };
 
 const std::map<std::string, int>& JobModes() {
   static const std::map<std::string, int> modes = {
-      {"cim", 1}, {"linear", 2}, {"centered", 3}, {"deadend", 4}};
+      {"cim", 1}, {"linear", 2}, {"centered", 3}, {"deadend", 4}, {"complete", 5}};
   return modes;
 }
 
@@ -93,12 +96,17 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   ComDriver driver(opener);
   OnlineProgramState program;
   const int mode = JobModes().at(args.job);
+  std::unique_ptr<OnlineJob> job = MakeOnlineJob(mode);
+  if (args.job == "complete") {
+    job = std::make_unique<CompleteMappingJob>(
+        CompleteMappingSettings{args.pipeline, MappingStatePath(args.database)});
+  }
   HeadlessOutcome outcome;
   std::string lastStatus;
   {
     OnlineSession session(OnlineSessionServices{*store, context.fs, RealOutputFiles(), clock,
                                                 random, programDir, cimSequence},
-                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode), program);
+                          driver, LineSettingsOf(modem), mode, std::move(job), program);
     bool shown = false;
     session.SetListener(OnlineSessionListener{
         [&](const std::string& status) {
@@ -148,9 +156,14 @@ void AddOnlineCommands(CLI::App& app, CliContext& context) {
       ->add_option("--line", args->line,
                    "telnet://HOST:PORT, tcp://HOST:PORT or a serial device /dev/DEVICE")
       ->required();
-  online->add_option("--job", args->job, "cim, linear, centered or deadend")
+  online->add_option("--job", args->job, "cim, linear, centered, deadend or complete")
       ->required()
-      ->check(CLI::IsMember({"cim", "linear", "centered", "deadend"}));
+      ->check(CLI::IsMember({"cim", "linear", "centered", "deadend", "complete"}));
+  online
+      ->add_option("--pipeline", args->pipeline,
+                   "course plots the complete job types ahead of their replies (1: one at a "
+                   "time); its plan is kept in DB.map-state")
+      ->check(CLI::Range(1, kMaxPipeline));
   online->add_option("--cim-sequence", args->cimSequence,
                      "the CIM sequence as plain letters and \\xNN escapes");
   online->add_option("--max-seconds", args->maxSeconds, "stop after this many seconds (exit 4)")

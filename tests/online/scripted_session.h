@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -133,6 +134,12 @@ class ScriptedSession final : public OnlineJobContext {
     return out;
   }
 
+  std::chrono::steady_clock::time_point now{};  // the session's clock, moved by the test
+
+  std::int64_t LinesCompleted() const override {
+    return static_cast<std::int64_t>(lines_.size()) - 1;
+  }
+  std::chrono::steady_clock::time_point Now() const override { return now; }
   std::string_view CurrentLine() const override { return lines_.back(); }
   std::string_view PreviousLine(int j) const override {
     if (j < 0 || static_cast<std::size_t>(j) >= lines_.size()) return {};
