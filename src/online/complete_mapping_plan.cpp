@@ -311,7 +311,9 @@ std::string CompleteMappingPlan::SaveText() const {
     }
   }
   text += "\n";
-  for (const std::uint32_t key : ruledOut_) {
+  std::vector<std::uint32_t> ruledOut(ruledOut_.begin(), ruledOut_.end());
+  std::sort(ruledOut.begin(), ruledOut.end());
+  for (const std::uint32_t key : ruledOut) {
     text += "no " + std::to_string(key >> 16) + " " + std::to_string(key & 0xFFFF) + "\n";
   }
   return text;

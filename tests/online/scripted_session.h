@@ -225,6 +225,8 @@ class ScriptedGame {
     return std::to_string(from) + " > " + std::to_string(to);
   };
   std::vector<std::pair<int, int>> courses;  // every course asked for
+  // A course the game takes and answers with nothing but its prompt, as if it never came.
+  std::function<bool(int from, int to)> drop = [](int, int) { return false; };
 
  private:
   enum class Mode { kCommand, kComputer, kFrom, kTo };
@@ -261,6 +263,10 @@ class ScriptedGame {
   }
   void Answer(int from, int to) {
     courses.emplace_back(from, to);
+    if (drop(from, to)) {
+      Say("\r\n" + std::string(kComputerPrompt));
+      return;
+    }
     const std::string path = route(from, to);
     if (path.empty()) {
       Say("\r\n\r\nNo route from sector " + std::to_string(from) + " to sector " +
