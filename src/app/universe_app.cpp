@@ -195,7 +195,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmZeroTurnComplete, &TUniverseApp::ZeroTurnComplete, true},
       {cmDeadEnd, &TUniverseApp::DeadEnd, true},
       {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true},
-      {cmProxyDisconnect, &TUniverseApp::ProxyDisconnect},
+      {cmProxyDisconnect, &TUniverseApp::Disconnect},
       {cmSetup, &TUniverseApp::Setup},
       {cmModem, &TUniverseApp::Modem},
       {cmSaveOptions, &TUniverseApp::SaveOptionsCommand},

@@ -27,30 +27,15 @@ CLI::App* AddEvaluateCommand(CLI::App& app, const std::string& name, const std::
   command->add_option("DB", args.database, "database file; created empty when it does not exist")
       ->required();
   command->add_option("FILE", args.files, what + ", evaluated in order")->required();
-  args.sectorsOption = command->add_option("--sectors", args.sectors, "sectors of a new database")
-                           ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
-  args.portsOption = command->add_option("--ports", args.ports, "port capacity of a new database")
-                         ->check(CLI::IsMember({1000, 2000}));
+  args.sectorsOption = AddSectorsOption(*command, args.sectors, "sectors of a new database");
+  args.portsOption = AddPortsOption(*command, args.ports, "port capacity of a new database");
   return command;
 }
 
 // The universe of the database file, or a new empty one when there is no such file.
 std::unique_ptr<SectorStore> OpenOrCreateSized(CliContext& context, const EvaluateArgs& args) {
-  const bool existed = context.fs.FileSize(args.database).has_value();
-  auto store = context.OpenOrCreate(args.database, args.sectors, args.ports);
-  if (!store || !existed) return store;
-  // A size asked for that the database does not have would otherwise be ignored in silence.
-  if (args.sectorsOption->count() > 0 && args.sectors != store->SectorCount()) {
-    context.Fail("--sectors " + std::to_string(args.sectors),
-                 args.database + " has " + std::to_string(store->SectorCount()) + " sectors");
-    return nullptr;
-  }
-  if (args.portsOption->count() > 0 && args.ports != store->MaxPorts()) {
-    context.Fail("--ports " + std::to_string(args.ports),
-                 args.database + " has room for " + std::to_string(store->MaxPorts()) + " ports");
-    return nullptr;
-  }
-  return store;
+  return context.OpenOrCreateSized(args.database, args.sectors, args.ports,
+                                   args.sectorsOption->count() > 0, args.portsOption->count() > 0);
 }
 
 // False, after reporting it, when the file could not be evaluated completely.

@@ -6,7 +6,7 @@
 
 namespace nvq {
 namespace {
-constexpr std::uint16_t kCliPages = 16;
+constexpr std::uint16_t kCliPages = SectorTable::kMostPages;
 }
 
 CliContext::CliContext(std::ostream& outStream, std::ostream& errStream, FileSystem& fileSystem,
@@ -30,14 +30,55 @@ void CliContext::Fail(const std::string& subject, const std::string& reason) {
 
 std::unique_ptr<SectorStore> CliContext::OpenOrCreate(const std::string& path, int sectors,
                                                       int ports) {
+  if (!fs.FileSize(path).has_value()) return CreateFor(path, sectors, ports);
   auto store = NewStore();
   if (!store) return nullptr;
-  if (!fs.FileSize(path).has_value()) {
-    CreateNewDatabase(*store, sectors / 1000 - 1, ports / 1000 - 1);
-    return store;
-  }
   if (!Load(path, *store)) return nullptr;
   return store;
+}
+
+std::unique_ptr<SectorStore> CliContext::OpenOrCreateSized(const std::string& path, int sectors,
+                                                           int ports, bool sectorsGiven,
+                                                           bool portsGiven) {
+  const bool existed = fs.FileSize(path).has_value();
+  auto store = OpenOrCreate(path, sectors, ports);
+  if (!store || !existed) return store;
+  if (sectorsGiven && sectors != store->SectorCount()) {
+    Fail("--sectors " + std::to_string(sectors),
+         path + " has " + std::to_string(store->SectorCount()) + " sectors");
+    return nullptr;
+  }
+  if (portsGiven && ports != store->MaxPorts()) {
+    Fail("--ports " + std::to_string(ports),
+         path + " has room for " + std::to_string(store->MaxPorts()) + " ports");
+    return nullptr;
+  }
+  return store;
+}
+
+std::unique_ptr<SectorStore> CliContext::CreateFor(const std::string& path, int sectors,
+                                                   int ports) {
+  if (const std::string why = WhyCannotHold(path, sectors, ports); !why.empty()) {
+    Fail(path, why);
+    return nullptr;
+  }
+  auto store = NewStore();
+  if (!store) return nullptr;
+  const BasicResult created = CreateNewUniverse(*store, sectors, ports);
+  if (!created.ok()) {
+    Fail(path, created.reason);
+    return nullptr;
+  }
+  return store;
+}
+
+std::string CliContext::WhyCannotHold(const std::string& path, int sectors, int ports) const {
+  if (sectors < 1 || sectors > kMaxSectorCount || ports < 1 || ports > kMaxPortCapacity) {
+    return "a universe has 1.." + std::to_string(kMaxSectorCount) + " sectors and room for 1.." +
+           std::to_string(kMaxPortCapacity) + " ports";
+  }
+  if (KindOfDatabase(path) == DatabaseKind::kSqlite) return {};
+  return WhyNotDtb(static_cast<std::uint16_t>(sectors), static_cast<std::uint16_t>(ports));
 }
 
 bool CliContext::Load(const std::string& path, SectorStore& store) {

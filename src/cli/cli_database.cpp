@@ -6,6 +6,14 @@
 
 namespace nvq {
 
+CLI::Option* AddSectorsOption(CLI::App& command, int& sectors, const std::string& what) {
+  return command.add_option("--sectors", sectors, what)->check(CLI::Range(1, kMaxSectorCount));
+}
+
+CLI::Option* AddPortsOption(CLI::App& command, int& ports, const std::string& what) {
+  return command.add_option("--ports", ports, what)->check(CLI::Range(1, kMaxPortCapacity));
+}
+
 void AddDatabaseCommands(CLI::App& app, CliContext& context) {
   struct NewArgs {
     std::string file;
@@ -16,21 +24,19 @@ void AddDatabaseCommands(CLI::App& app, CliContext& context) {
   auto newArgs = std::make_shared<NewArgs>();
   CLI::App* create = app.add_subcommand("new", "create an empty universe and save it");
   create->add_option("FILE", newArgs->file, "database file to write")->required();
-  create->add_option("--sectors", newArgs->sectors, "number of sectors")
-      ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
-  create->add_option("--ports", newArgs->ports, "port capacity")
-      ->check(CLI::IsMember({1000, 2000}));
+  AddSectorsOption(*create, newArgs->sectors,
+                   "number of sectors (a .dtb file: 1000, 2000, 3000, 4000 or 5000)");
+  AddPortsOption(*create, newArgs->ports, "port capacity (a .dtb file: 1000 or 2000)");
   create->add_flag("--force", newArgs->force, "replace an existing FILE");
   create->callback([&context, newArgs] {
     if (!newArgs->force && context.fs.FileSize(newArgs->file)) {
       context.Fail(newArgs->file, "already exists; use --force to replace it");
       return;
     }
+    auto store = context.CreateFor(newArgs->file, newArgs->sectors, newArgs->ports);
+    if (!store) return;
     const auto lock = context.LockForChange(newArgs->file);
     if (!lock) return;
-    auto store = context.NewStore();
-    if (!store) return;
-    CreateNewDatabase(*store, newArgs->sectors / 1000 - 1, newArgs->ports / 1000 - 1);
     context.Save(newArgs->file, *store);
   });
 

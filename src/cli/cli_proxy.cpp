@@ -11,6 +11,7 @@
 #include "platform/line_system.h"
 #include "platform/listen_system.h"
 #include "platform/output_file.h"
+#include "platform/termination_signals.h"
 
 namespace nvq {
 namespace {
@@ -121,10 +122,8 @@ void AddProxyCommands(CLI::App& app, CliContext& context) {
                     "directory of the session logs (default: the current directory)");
   proxy->add_option("--save-every", args->saveEvery, "seconds between saves (default 60)")
       ->check(CLI::PositiveNumber);
-  proxy->add_option("--sectors", args->sectors, "sectors of a new database")
-      ->check(CLI::IsMember({1000, 2000, 3000, 4000, 5000}));
-  proxy->add_option("--ports", args->ports, "port capacity of a new database")
-      ->check(CLI::IsMember({1000, 2000}));
+  AddSectorsOption(*proxy, args->sectors, "sectors of a new database");
+  AddPortsOption(*proxy, args->ports, "port capacity of a new database");
   proxy->callback([&context, args] { RunProxy(context, *args); });
 }
 

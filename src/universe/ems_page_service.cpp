@@ -71,6 +71,30 @@ void EmsPageService::EmsMap(std::uint16_t handle, std::uint16_t logicalPage,
   }
 }
 
+void EmsPageService::EmsReallocate(std::uint16_t handle, std::uint16_t pages) {
+  Allocation* allocation = Find(handle);
+  if (allocation == nullptr) {
+    status_ = kStatusInvalidHandle;
+    return;
+  }
+  const std::size_t had = allocation->pages.size();
+  if (pages > had && pages - had > EmsFreePages()) {
+    status_ = kStatusNotEnoughPages;
+    return;
+  }
+  for (std::size_t i = pages; i < had; ++i) {
+    for (auto& mapped : frame_) {
+      if (mapped == allocation->pages[i].get()) mapped = nullptr;
+    }
+  }
+  allocation->pages.resize(std::min<std::size_t>(had, pages));
+  while (allocation->pages.size() < pages) {
+    allocation->pages.push_back(std::make_unique<std::uint8_t[]>(kEmsPageSize));
+  }
+  allocatedPages_ = static_cast<std::uint16_t>(allocatedPages_ - had + pages);
+  status_ = 0;
+}
+
 void EmsPageService::EmsRelease(std::uint16_t handle) {
   auto it = std::find_if(allocations_.begin(), allocations_.end(),
                          [handle](const Allocation& a) { return a.handle == handle; });

@@ -29,6 +29,9 @@ class EmsPageService {
 
   std::uint16_t EmsFreePages() const;
   std::uint16_t EmsAllocate(std::uint16_t pages);  // returns the handle; status 0x87 if too many
+  // Gives the handle pages pages in all, keeping the first ones; added pages are zero. Status
+  // 0x87, changing nothing, when the added pages are more than are free.
+  void EmsReallocate(std::uint16_t handle, std::uint16_t pages);
   void EmsMap(std::uint16_t handle, std::uint16_t logicalPage, std::uint8_t physicalPage);
   void EmsRelease(std::uint16_t handle);
   std::uint8_t* EmsPagePointer(std::uint8_t physicalPage) const;

@@ -1,14 +1,24 @@
 #include "universe/new_database.h"
 
+#include <string>
+
 namespace nvq {
 
-void CreateNewDatabase(SectorStore& store, int sectorIndex, int portIndex) {
-  if (sectorIndex < 0 || sectorIndex > 4) sectorIndex = 0;
-  if (portIndex < 0 || portIndex > 1) portIndex = 0;
+BasicResult CreateNewUniverse(SectorStore& store, long sectors, long ports) {
+  if (sectors < 1 || sectors > kMaxSectorCount) {
+    return Failure("a universe has 1.." + std::to_string(kMaxSectorCount) + " sectors, not " +
+                   std::to_string(sectors));
+  }
+  if (ports < 1 || ports > kMaxPortCapacity) {
+    return Failure("a universe has room for 1.." + std::to_string(kMaxPortCapacity) +
+                   " ports, not " + std::to_string(ports));
+  }
+  // The one count that can still be refused, for its pages, goes first.
+  if (!store.SetSectorCount(sectors)) {
+    return Failure("not enough expanded memory for " + std::to_string(sectors) + " sectors");
+  }
   store.Areas.clear();
-  // Both indices are in range here, so the counts are always taken.
-  static_cast<void>(store.SetSectorCount((sectorIndex + 1) * 1000));
-  static_cast<void>(store.SetMaxPorts((portIndex + 1) * 1000));
+  static_cast<void>(store.SetMaxPorts(ports));
   static_cast<void>(store.SetPortCount(0));
   // The working buffers are shared; write the blanks through them as the store's callers do,
   // then leave them as blank records.
@@ -19,6 +29,15 @@ void CreateNewDatabase(SectorStore& store, int sectorIndex, int portIndex) {
   store.CenteredResume = 2;
   store.DatabaseFile.clear();
   store.DatabaseStamp.reset();
+  store.SavedContent.reset();
+  return BasicResult{};
+}
+
+void CreateNewDatabase(SectorStore& store, int sectorIndex, int portIndex) {
+  if (sectorIndex < 0 || sectorIndex > 4) sectorIndex = 0;
+  if (portIndex < 0 || portIndex > 1) portIndex = 0;
+  // The file's sizes never need more pages than the store obtains at its start.
+  static_cast<void>(CreateNewUniverse(store, (sectorIndex + 1) * 1000L, (portIndex + 1) * 1000L));
 }
 
 }  // namespace nvq

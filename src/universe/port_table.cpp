@@ -4,10 +4,11 @@
 
 namespace nvq {
 
-PortTable::PortTable() : ports_(kMaxPortCapacity), portOfSector_(kMaxSectorCount + 1, 0) {}
+PortTable::PortTable() : ports_(kLargestDtbPortCapacity) {}
 
 bool PortTable::SetMaxPorts(long n) {
   if (n < 1 || n > kMaxPortCapacity) return false;
+  if (static_cast<std::size_t>(n) > ports_.size()) ports_.resize(static_cast<std::size_t>(n));
   maxPorts_ = static_cast<std::uint16_t>(n);
   portCount_ = std::min(portCount_, maxPorts_);
   indexValid_ = false;
@@ -42,15 +43,20 @@ bool PortTable::Write(long k, const PortRecord& rec) {
 }
 
 void PortTable::BlankFrom(long k) {
-  for (long i = std::max(1L, k); i <= kMaxPortCapacity; ++i) {
-    ports_[static_cast<std::size_t>(i - 1)] = BlankPortRecord();
+  for (std::size_t i = static_cast<std::size_t>(std::max(1L, k)); i <= ports_.size(); ++i) {
+    ports_[i - 1] = BlankPortRecord();
   }
   indexValid_ = false;
 }
 
 void PortTable::RebuildIndex() {
-  std::fill(portOfSector_.begin(), portOfSector_.end(), 0);
   const std::uint16_t count = std::min<std::uint16_t>(portCount_, maxPorts_);
+  std::uint16_t highest = 0;
+  for (std::uint16_t k = 1; k <= count; ++k) {
+    const std::uint16_t sector = ports_[k - 1].Sector;
+    if (sector <= kMaxSectorCount) highest = std::max(highest, sector);
+  }
+  portOfSector_.assign(static_cast<std::size_t>(highest) + 1, 0);
   for (std::uint16_t k = count; k >= 1; --k) {
     const std::uint16_t sector = ports_[k - 1].Sector;
     if (sector >= 1 && sector <= kMaxSectorCount) portOfSector_[sector] = k;
@@ -62,7 +68,8 @@ void PortTable::RebuildIndex() {
 std::uint16_t PortTable::PortOfSector(long n) {
   if (n < 1 || n > kMaxSectorCount) return 0;
   if (!indexValid_ || indexedPortCount_ != portCount_) RebuildIndex();
-  return portOfSector_[static_cast<std::size_t>(n)];
+  const auto i = static_cast<std::size_t>(n);
+  return i < portOfSector_.size() ? portOfSector_[i] : 0;
 }
 
 }  // namespace nvq

@@ -7,9 +7,10 @@
 
 namespace nvq {
 
-// The port records 1..kMaxPortCapacity with an index from sector to port. MaxPorts is the
-// current universe's capacity and PortCount the number of ports in use; numbers outside
-// 1..MaxPorts reach nothing.
+// The port records 1..MaxPorts with an index from sector to port. MaxPorts is the current
+// universe's capacity (at most kMaxPortCapacity) and PortCount the number of ports in use;
+// numbers outside 1..MaxPorts reach nothing. The records kept grow with the largest capacity set
+// so far, so that a small universe costs what it did before larger ones were possible.
 class PortTable {
  public:
   PortTable();
@@ -37,7 +38,7 @@ class PortTable {
     change(slot);
     if (slot.Sector != sector) indexValid_ = false;
   }
-  // Blanks the records k..kMaxPortCapacity.
+  // Blanks the records k.. up to the largest capacity set so far.
   void BlankFrom(long k);
 
   // Lowest port number in 1..PortCount whose Sector is n; 0 when there is none.
@@ -46,11 +47,12 @@ class PortTable {
  private:
   void RebuildIndex();
 
-  std::uint16_t maxPorts_ = kMaxPortCapacity;
+  std::uint16_t maxPorts_ = kLargestDtbPortCapacity;
   std::uint16_t portCount_ = 0;
-  std::vector<PortRecord> ports_;  // index 0 is port 1
+  std::vector<PortRecord> ports_;  // index 0 is port 1; at least maxPorts_ of them
 
-  // Sector -> lowest port number, valid while indexValid_ and PortCount is unchanged.
+  // Sector -> lowest port number, valid while indexValid_ and PortCount is unchanged; as long as
+  // the highest sector of a port needs.
   std::vector<std::uint16_t> portOfSector_;
   bool indexValid_ = false;
   std::uint16_t indexedPortCount_ = 0;

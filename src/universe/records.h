@@ -18,8 +18,13 @@ inline constexpr int kAreaMembers = 25;
 inline constexpr int kAreaNameLength = 30;
 inline constexpr int kMaxAreas = 75;
 inline constexpr int kSectorsPerBlock = 1000;
-inline constexpr int kMaxSectorCount = 5000;
-inline constexpr int kMaxPortCapacity = 2000;
+// Sector numbers are 16-bit words in the records; the largest universe stops where a signed
+// word does, so that every number read from text (TextToInt) or typed can name every sector.
+inline constexpr int kMaxSectorCount = 32767;
+inline constexpr int kMaxPortCapacity = 30000;
+// The largest universe a database file of the fixed format holds (see FitsDtb).
+inline constexpr int kLargestDtbSectorCount = 5000;
+inline constexpr int kLargestDtbPortCapacity = 2000;
 inline constexpr std::uint8_t kBlankPortClass = 11;
 
 #pragma pack(push, 1)

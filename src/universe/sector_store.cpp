@@ -43,7 +43,8 @@ bool SectorStore::SetHeader(const UniverseHeader& header) {
       header.MaxPorts > kMaxPortCapacity) {
     return false;
   }
-  static_cast<void>(SetSectorCount(header.SectorCount));
+  if (!SetSectorCount(header.SectorCount)) return false;
+  // In range, so taken.
   static_cast<void>(SetMaxPorts(header.MaxPorts));
   CenteredResume = header.CenteredResume;
   DeadEndResume = header.DeadEndResume;

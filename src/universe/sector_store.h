@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -21,6 +22,8 @@
 
 namespace nvq {
 
+struct SavedDatabase;
+
 // The universe held in memory, the face over its parts: the sector table in expanded-memory
 // pages, the port table with its index, the areas, the text lines and the route searches, plus
 // the universe values and the shared working buffers. Only GetSector changes CurSector and only
@@ -35,7 +38,8 @@ class SectorStore {
   SectorStore(const SectorStore&) = delete;
   SectorStore& operator=(const SectorStore&) = delete;
 
-  // Obtains the pages for the largest universe; false when the page service refuses.
+  // Obtains the pages for a universe of kLargestDtbSectorCount sectors (a larger one obtains more
+  // when it is set); false when the page service refuses.
   [[nodiscard]] bool StoreInit();
   void StoreDone();
   bool Ready() const { return sectors_.Allocated(); }
@@ -45,9 +49,9 @@ class SectorStore {
   std::uint16_t SectorCount() const { return sectors_.Count(); }
   std::uint16_t MaxPorts() const { return ports_.MaxPorts(); }
   std::uint16_t PortCount() const { return ports_.PortCount(); }
-  // 1..5000.
+  // 1..kMaxSectorCount; also false, changing nothing, when the pages for n sectors are refused.
   [[nodiscard]] bool SetSectorCount(long n);
-  // 1..2000; PortCount is cut to the new maximum.
+  // 1..kMaxPortCapacity; PortCount is cut to the new maximum.
   [[nodiscard]] bool SetMaxPorts(long n);
   // 0..MaxPorts.
   [[nodiscard]] bool SetPortCount(long n);
@@ -66,13 +70,17 @@ class SectorStore {
   // That file as it was on disk when it was opened or saved, to see whether another program
   // changed it since.
   std::optional<FileStamp> DatabaseStamp;
+  // What the file last loaded or saved holds, when it was loaded or saved: the base of a save
+  // that writes only what changed, and of the times at which ports were learned.
+  std::shared_ptr<const SavedDatabase> SavedContent;
 
   SectorRecord CurSector;
   PortRecord CurPort;
   std::string LineBuffer;  // the text-line store's buffer, at most kTextLineLength characters
 
   UniverseHeader Header() const;
-  // False, changing nothing, when the header's counts are out of range.
+  // False, changing nothing, when the header's counts are out of range or the pages for its
+  // sectors are refused.
   [[nodiscard]] bool SetHeader(const UniverseHeader& header);
   bool ValidSector(long n) const { return sectors_.Valid(n); }
 
@@ -153,9 +161,11 @@ class SectorStore {
   void WriteTextLine(long k, std::string_view text) { textLines_.Write(k, text); }
 
   // Block k of the sector table mapped into the frame, for reading and writing whole blocks;
-  // null when it cannot be mapped.
+  // null when it cannot be mapped. Blocks 0..BlockCount()-1 hold the universe, the last one
+  // possibly in part.
   std::uint8_t* MapBlock(int k);
-  // Blanks the port records k..kMaxPortCapacity.
+  int BlockCount() const { return SectorPagesFor(SectorCount()); }
+  // Blanks the port records k.. up to the largest port capacity set so far.
   void BlankPortsFrom(long k) { ports_.BlankFrom(k); }
 
  private:

@@ -73,6 +73,36 @@ TEST(CliDatabase, ErrorsNameTheFileAndWriteNothing) {
   EXPECT_EQ(Cli({}).code, 1);
 }
 
+TEST(CliDatabase, ADtbFileTakesOnlyItsOwnSizes) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // empty: CLI11's own refusal of the number
+  };
+  const std::string db = dir.File("big.dtb");
+  const std::string why =
+      "nvq-cli: " + db +
+      ": a .dtb file holds 1000, 2000, 3000, 4000 or 5000 sectors and room for 1000 or 2000 "
+      "ports, not ";
+  const std::vector<Case> cases = {
+      {{"new", db, "--sectors", "20000", "--ports", "8000"},
+       why + "20000 sectors and room for 8000 ports\n"},
+      {{"new", db, "--sectors", "2500"}, why + "2500 sectors and room for 2000 ports\n"},
+      {{"evaluate-log", db, "--sectors", "30000", dir.File("none.log")},
+       why + "30000 sectors and room for 2000 ports\n"},
+      {{"new", db, "--sectors", "32768"}, ""},
+      {{"new", db, "--ports", "30001"}, ""},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.code, 1) << c.args[2];
+    if (!c.err.empty()) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_FALSE(RealFileSystem().FileSize(db).has_value()) << run.err;
+  }
+}
+
 TEST(CliDatabase, NewRefusesAnExistingFileUnlessForced) {
   TempDir dir;
   const std::string db = dir.File("u.dtb");

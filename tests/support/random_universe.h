@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -13,8 +14,8 @@
 namespace nvq::test {
 
 struct RandomUniverseShape {
-  int sectors = 5000;  // 1000..5000 in steps of 1000
-  int ports = 2000;    // at most 2000, each in a sector of its own
+  int sectors = 5000;  // 1..kMaxSectorCount
+  int ports = 2000;    // at most kMaxPortCapacity and sectors, each in a sector of its own
   std::uint64_t seed = 1;
   int extraLinksPer10Sectors = 15;  // warps added after the connecting tree
   int oneWayPercent = 10;           // of the added warps
@@ -26,7 +27,11 @@ struct RandomUniverseShape {
 // by a tree of two-way warps plus random extra warps (some one-way), at most six per sector, and
 // the ports in random sectors with random classes 1..8 and amounts whose signs match the class.
 inline void FillRandomUniverse(SectorStore& store, const RandomUniverseShape& shape) {
-  CreateNewDatabase(store, shape.sectors / 1000 - 1, shape.ports > 1000 ? 1 : 0);
+  // Room for the ports in the database file's sizes where they suffice.
+  const int room = shape.ports <= 1000 ? 1000 : std::max(shape.ports, 2000);
+  if (!CreateNewUniverse(store, shape.sectors, room).ok()) {
+    throw std::runtime_error("the random universe's size is refused");
+  }
   SeededRandom random(shape.seed);
   const int n = shape.sectors;
   std::vector<std::array<std::uint16_t, kWarpSlots>> warps(static_cast<std::size_t>(n) + 1);
@@ -98,7 +103,8 @@ inline void FillRandomUniverse(SectorStore& store, const RandomUniverseShape& sh
 // A random universe of its own, for tests and benchmarks.
 class RandomUniverse {
  public:
-  explicit RandomUniverse(const RandomUniverseShape& shape = {}) : ems_(true, 16), store_(ems_) {
+  explicit RandomUniverse(const RandomUniverseShape& shape = {})
+      : ems_(true, SectorTable::kMostPages), store_(ems_) {
     if (!store_.StoreInit()) throw std::runtime_error("the test universe's pages are refused");
     FillRandomUniverse(store_, shape);
   }

@@ -21,9 +21,11 @@ T Field(T value) {
 // A fresh universe of its own for every test, with helpers to build small fixtures.
 class Universe {
  public:
-  explicit Universe(int sectors = 5000, int ports = 2000) : ems_(true, 16), store_(ems_) {
-    if (!store_.StoreInit()) throw std::runtime_error("the test universe's pages are refused");
-    CreateNewDatabase(store_, sectors / 1000 - 1, ports / 1000 - 1);
+  explicit Universe(int sectors = 5000, int ports = 2000)
+      : ems_(true, SectorTable::kMostPages), store_(ems_) {
+    if (!store_.StoreInit() || !CreateNewUniverse(store_, sectors, ports).ok()) {
+      throw std::runtime_error("the test universe's pages are refused");
+    }
   }
   SectorStore& store() { return store_; }
   SectorStore* operator->() { return &store_; }

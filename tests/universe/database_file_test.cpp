@@ -217,5 +217,42 @@ TEST(DatabaseFile, FailedSaveIsReportedAndKeepsTheOldFile) {
             DatabaseStatus::kWriteFailed);
 }
 
+TEST(DatabaseFile, HoldsOnlyItsOwnSizes) {
+  struct Case {
+    int sectors;
+    int ports;
+    bool fits;
+  };
+  const Case cases[] = {{1000, 1000, true},   {5000, 2000, true},  {3000, 2000, true},
+                        {999, 1000, false},   {2500, 1000, false}, {6000, 2000, false},
+                        {30000, 2000, false}, {5000, 1500, false}, {5000, 3000, false}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    Universe u(c.sectors, c.ports);
+    FillSample(u);
+    EXPECT_EQ(FitsDtb(u.store()), c.fits) << c.sectors << "/" << c.ports;
+    EXPECT_EQ(WhyNotDtb(u.store()).empty(), c.fits) << c.sectors << "/" << c.ports;
+    test::WriteFileBytes(dir.File("old.dtb"), "old");
+    const DatabaseResult save = SaveDatabase(RealFileSystem(), dir.File("old.dtb"), u.store());
+    EXPECT_EQ(save.ok(), c.fits) << c.sectors << "/" << c.ports;
+    if (c.fits) continue;
+    EXPECT_EQ(save.status, DatabaseStatus::kWriteFailed);
+    EXPECT_EQ(save.reason, WhyNotDtb(u.store()));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("old.dtb")), "old");
+    EXPECT_TRUE(u->DatabaseFile.empty());
+  }
+  EXPECT_EQ(WhyNotDtb(20000, 8000),
+            "a .dtb file holds 1000, 2000, 3000, 4000 or 5000 sectors and room for 1000 or 2000 "
+            "ports, not 20000 sectors and room for 8000 ports");
+}
+
+TEST(DatabaseFile, TheSummaryOfALargeUniverseCoversItsLastSector) {
+  Universe u(30500, 3000);
+  const std::size_t blank = UniverseFingerprint(u.store());
+  EXPECT_EQ(EncodeDatabase(u.store()).size(), 8 + 30500 * 14 + 2 + 2);
+  u.Warps(30500, {1});
+  EXPECT_NE(UniverseFingerprint(u.store()), blank);
+}
+
 }  // namespace
 }  // namespace nvq

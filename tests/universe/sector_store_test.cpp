@@ -317,12 +317,12 @@ TEST(SectorStore, CountsTakeOnlyWhatTheTablesHoldRoomFor) {
   };
   const Case cases[] = {
       {"sectors 0", u->SetSectorCount(0)},
-      {"sectors 5001", u->SetSectorCount(5001)},
+      {"sectors 32768", u->SetSectorCount(32768)},
       {"ports 0", u->SetMaxPorts(0)},
-      {"ports 2001", u->SetMaxPorts(2001)},
+      {"ports 30001", u->SetMaxPorts(30001)},
       {"port count -1", u->SetPortCount(-1)},
       {"port count 1001", u->SetPortCount(1001)},
-      {"header 6000", u->SetHeader({6000, 1000, 2, 2})},
+      {"header 40000", u->SetHeader({40000, 1000, 2, 2})},
   };
   for (const Case& c : cases) EXPECT_FALSE(c.taken) << c.what;
   EXPECT_EQ(u->SectorCount(), 5000);
@@ -342,6 +342,92 @@ TEST(SectorStore, CountsTakeOnlyWhatTheTablesHoldRoomFor) {
   EXPECT_EQ(u->AddPort(), 0);
   ASSERT_TRUE(u->SetMaxPorts(500));
   EXPECT_EQ(u->PortCount(), 500);
+}
+
+TEST(SectorStore, PagesGrowWithTheUniverseUnderOneHandle) {
+  EmsPageService ems(true, 40);
+  SectorStore store(ems);
+  ASSERT_TRUE(store.StoreInit());
+  EXPECT_EQ(ems.EmsFreePages(), 40 - 5);
+  store.CurSector = SectorRecord{1, 1, {4999, 0, 0, 0, 0, 0}};
+  store.PutSector(5000);
+  ASSERT_TRUE(store.SetSectorCount(kMaxSectorCount));
+  EXPECT_EQ(ems.EmsFreePages(), 40 - 33);
+  store.CurSector = SectorRecord{1, 1, {1, kMaxSectorCount - 1, 0, 0, 0, 0}};
+  store.PutSector(kMaxSectorCount);
+  store.PutSector(1);
+  SectorRecord rec;
+  for (long n : {1L, 5000L, 20000L, long{kMaxSectorCount}}) {
+    store.ReadSectorInto(rec, n);
+    EXPECT_EQ(rec.Warps[0], n == 5000 ? 4999 : n == 20000 ? 0 : 1) << n;
+  }
+  EXPECT_EQ(store.WarpDistance(kMaxSectorCount, 1), 1);
+  // Back to a small universe and up again: the pages stay, and nothing is lost on the way.
+  ASSERT_TRUE(store.SetSectorCount(1000));
+  ASSERT_TRUE(store.SetSectorCount(30000));
+  EXPECT_EQ(ems.EmsFreePages(), 40 - 33);
+  store.ReadSectorInto(rec, 5000);
+  EXPECT_EQ(rec.Warps[0], 4999);
+  store.StoreDone();
+  EXPECT_EQ(ems.EmsFreePages(), 40);
+}
+
+TEST(SectorStore, RefusedPagesLeaveTheUniverseAsItWas) {
+  EmsPageService ems(true, 12);
+  SectorStore store(ems);
+  ASSERT_TRUE(store.StoreInit());
+  store.CurSector = SectorRecord{1, 1, {2, 0, 0, 0, 0, 0}};
+  store.PutSector(4000);
+  EXPECT_FALSE(store.SetSectorCount(12001));
+  EXPECT_FALSE(store.SetHeader({20000, 1000, 7, 7}));
+  EXPECT_EQ(store.SectorCount(), 5000);
+  EXPECT_EQ(store.MaxPorts(), 2000);
+  EXPECT_EQ(store.CenteredResume, 2);
+  EXPECT_EQ(ems.EmsFreePages(), 12 - 5);
+  EXPECT_TRUE(store.HasWarp(4000, 2));
+  EXPECT_TRUE(store.SetSectorCount(12000));
+}
+
+TEST(SectorStore, ThirtyThousandPortsInAThirtyThousandSectorUniverse) {
+  Universe u(30000, 30000);
+  for (long n = 1; n <= 30000; ++n) u.Port(n, static_cast<std::uint8_t>(1 + n % 8));
+  EXPECT_EQ(u->PortCount(), 30000);
+  EXPECT_EQ(u->AddPort(), 0);
+  EXPECT_EQ(u->PortOfSector(29999), 29999);
+  EXPECT_EQ(u->PortOfSector(30000), 30000);
+  u.Link(1, 29999);
+  EXPECT_EQ(u->NearestPortOfClasses(1, ClassMask{1} << (29999 % 8)), 29999);
+  // A smaller universe afterwards costs only its own records: the ones above are blank.
+  CreateNewDatabase(u.store(), 0, 0);
+  ASSERT_TRUE(u->SetMaxPorts(30000));
+  PortRecord port;
+  u->ReadPortInto(port, 30000);
+  EXPECT_EQ(port.Sector, 0);
+  EXPECT_EQ(u->PortOfSector(30000), 0);
+}
+
+TEST(CreateNewUniverse, TakesAnySizeTheStoreHolds) {
+  Universe u;
+  u.Warps(10, {11});
+  struct Case {
+    long sectors;
+    long ports;
+    bool taken;
+  };
+  const Case cases[] = {
+      {1, 1, true},     {1234, 567, true},    {30000, 30000, true}, {kMaxSectorCount, 1, true},
+      {0, 1000, false}, {32768, 1000, false}, {1000, 0, false},     {1000, 30001, false}};
+  for (const Case& c : cases) {
+    const BasicResult result = CreateNewUniverse(u.store(), c.sectors, c.ports);
+    EXPECT_EQ(result.ok(), c.taken) << c.sectors << "/" << c.ports;
+    if (!c.taken) {
+      EXPECT_FALSE(result.reason.empty());
+      continue;
+    }
+    EXPECT_EQ(u->SectorCount(), c.sectors);
+    EXPECT_EQ(u->MaxPorts(), c.ports);
+    EXPECT_EQ(u.Sector(c.sectors).Explored, 0);
+  }
 }
 
 }  // namespace
