@@ -72,11 +72,12 @@ std::unique_ptr<SectorStore> CliContext::CreateFor(const std::string& path, int 
   return store;
 }
 
-std::string CliContext::WhyCannotHold(const std::string&, int sectors, int ports) const {
+std::string CliContext::WhyCannotHold(const std::string& path, int sectors, int ports) const {
   if (sectors < 1 || sectors > kMaxSectorCount || ports < 1 || ports > kMaxPortCapacity) {
     return "a universe has 1.." + std::to_string(kMaxSectorCount) + " sectors and room for 1.." +
            std::to_string(kMaxPortCapacity) + " ports";
   }
+  if (KindOfDatabase(path) == DatabaseKind::kSqlite) return {};
   return WhyNotDtb(static_cast<std::uint16_t>(sectors), static_cast<std::uint16_t>(ports));
 }
 

@@ -41,7 +41,7 @@ struct CliContext {
   [[nodiscard]] std::unique_ptr<SectorStore> CreateFor(const std::string& path, int sectors,
                                                        int ports);
   // Why the database file at path could not hold a universe of sectors and ports; empty when it
-  // can. Every file is of the fixed database format so far.
+  // can: an .nvqdb holds any universe, a .dtb only its own sizes.
   std::string WhyCannotHold(const std::string& path, int sectors, int ports) const;
   // Loads path into store; on failure reports it and returns false.
   [[nodiscard]] bool Load(const std::string& path, SectorStore& store);

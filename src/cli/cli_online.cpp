@@ -119,7 +119,6 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   static_cast<void>(LoadOptionsFile(context.fs, programDir + kOptionsFileName, options, modem));
   AddressLineOpener opener(args.line);
   ComDriver driver(opener);
-  OnlineProgramState program;
   const int mode = JobModes().at(args.job);
   HeadlessOutcome outcome;
   std::string lastStatus;
@@ -129,7 +128,7 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   {
     OnlineSession session(OnlineSessionServices{*store, context.fs, RealOutputFiles(), clock,
                                                 random, programDir, cimSequence},
-                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode), program);
+                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode));
     bool shown = false;
     session.SetListener(OnlineSessionListener{
         [&](const std::string& status) {

@@ -75,11 +75,6 @@ class OnlineJobContext {
   std::uint16_t Neighbour = 0;  // the dead-end candidate's neighbour N
 };
 
-// Program-wide online state that outlives one session: the computer prompt reached once.
-struct OnlineProgramState {
-  bool ComputerReady = false;
-};
-
 // One online job (OnlineMode 1..4): its step procedure, called once per session pass while
 // Step < 9999, and whatever the job keeps beside the session's fields (the spool file).
 class OnlineJob {
@@ -110,18 +105,21 @@ struct OnlineSessionListener {
   std::function<void(std::uint16_t sector)> deadEnd;
 };
 
-// One online session without a screen: opens the line and the log, cuts what the host sends
-// into lines kept in a ring of 100, writes every byte to the log and calls the job's step
-// procedure once per pass. The session ends, and closes the line, when the object goes.
+// One online session without a screen: opens the line unless the driver's connection is still
+// live, opens the log, cuts what the host sends into lines kept in a ring of 100, writes every
+// byte to the log and calls the job's step procedure once per pass. It works on the connection
+// it began with for its whole life; when that connection ends, so does the job. The connection
+// stays open when the session ends: the game is where the job left it, and the line the host
+// had begun (its prompt) is the current line of the next session.
 class OnlineSession final : public OnlineJobContext {
  public:
   static constexpr std::string_view kPausedText = "P A U S E D";
   static constexpr std::string_view kLogFailedText = "Session log not written: ";
 
-  // settings: the line to open; nullopt when the driver already holds an open line.
+  // settings: the line to open; nullopt when the driver already holds the connection to use.
   OnlineSession(OnlineSessionServices services, ComDriver& driver,
                 std::optional<LineSettings> settings, int onlineMode,
-                std::unique_ptr<OnlineJob> job, OnlineProgramState& program);
+                std::unique_ptr<OnlineJob> job);
   ~OnlineSession() override;
   OnlineSession(const OnlineSession&) = delete;
   OnlineSession& operator=(const OnlineSession&) = delete;
@@ -182,6 +180,10 @@ class OnlineSession final : public OnlineJobContext {
   void ReportDeadEnd(std::uint16_t sector) override;
 
  private:
+  // The most bytes one pass reads: however long a line the host sends, the job, the time limit
+  // and the screen get their turn.
+  static constexpr std::size_t kPassBytes = 16 * 1024;
+
   bool ReadLine();
   bool JobMayStep();
   void CheckLine();
@@ -189,10 +191,9 @@ class OnlineSession final : public OnlineJobContext {
   std::string LineTitle() const;
 
   OnlineSessionServices services_;
-  ComDriver& driver_;
+  std::shared_ptr<GameConnection> connection_;  // null when the driver had none to give
   int port_ = 0;
   std::unique_ptr<OnlineJob> job_;
-  OnlineProgramState& program_;
   OnlineSessionListener listener_;
 
   HistoryRing history_;

@@ -107,7 +107,7 @@ struct CoreSession {
         session(OnlineSessionServices{player.u.store(), RealFileSystem(), RealOutputFiles(),
                                       RealClock(), random, player.dir.path(),
                                       std::string(kDefaultCimSequence)},
-                driver, LineSettings{}, mode, MakeOnlineJob(mode), program) {}
+                driver, LineSettings{}, mode, MakeOnlineJob(mode)) {}
 
   // Passes, waiting on the line between them, until done() holds; false after the bound.
   template <typename Done>
@@ -127,7 +127,6 @@ struct CoreSession {
   }
 
   std::mt19937 random{5};
-  OnlineProgramState program;
   ConfiguredLineOpener opener;
   ComDriver driver;
   OnlineSession session;
