@@ -23,7 +23,8 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
       job_(std::move(job)),
       program_(program),
       log_(services_.files, services_.output, services_.programDir),
-      start_(services_.clock.Now()) {
+      start_(services_.clock.Now()),
+      lastReceived_(start_) {
   OnlineMode = static_cast<std::uint16_t>(onlineMode);
   received_.reserve(ComDriver::kRingCells);
   if (settings) driver_.ComOpen(*settings);
@@ -99,8 +100,15 @@ bool OnlineSession::ReadLine() {
       history_.Append(ch);
     }
   }
+  if (!received_.empty()) lastReceived_ = services_.clock.Now();
   log_.Write(received_);
   return lineEnded;
+}
+
+OnlineJobContext::Arrival OnlineSession::CurrentArrival() const {
+  return {
+      linesReceived_, history_.CurrentHadEscape(),
+      std::chrono::duration_cast<std::chrono::milliseconds>(services_.clock.Now() - lastReceived_)};
 }
 
 void OnlineSession::CheckLine() {
