@@ -25,6 +25,7 @@ class CimUpdateJob final : public OnlineJob {
       "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ";
 
   void StepProcedure(OnlineJobContext& session, OnlineProgramState& program) override;
+  bool Failed() const override { return failed_; }
 
  private:
   void CreateSpool(OnlineJobContext& session);
@@ -34,6 +35,7 @@ class CimUpdateJob final : public OnlineJob {
 
   std::unique_ptr<OutputFile> spool_;
   bool firstLine_ = false;  // the next line copied is the first after the sequence
+  bool failed_ = false;
 };
 
 }  // namespace nvq

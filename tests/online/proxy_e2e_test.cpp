@@ -227,25 +227,26 @@ TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
 
   NoLineOpener opener;
   ComDriver driver(opener);
-  std::unique_ptr<GameLine> lent = rig.proxy->LendHostLine();
+  std::shared_ptr<GameConnection> lent = rig.proxy->LendHost();
   ASSERT_NE(lent, nullptr);
-  EXPECT_EQ(rig.proxy->LendHostLine(), nullptr) << "one job at a time";
-  driver.ComAttach(std::move(lent));
+  EXPECT_EQ(rig.proxy->LendHost(), nullptr) << "one job at a time";
+  driver.ComAttach(lent);
   const std::string log = rig.proxy->LogPath();
   const std::string beforeJob = test::ReadFileBytes(log);
   std::mt19937 random(1);
-  OnlineProgramState program;
   {
     OnlineSession session(
         OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(), random,
                               rig.dir.File(""), std::string(kDefaultCimSequence)},
-        driver, std::nullopt, 1, MakeOnlineJob(1), program);
+        driver, std::nullopt, 1, MakeOnlineJob(1));
     ASSERT_TRUE(
         rig.Until([&] { return rig.seen.find("job running") != std::string::npos; }, &session));
     rig.client->Send("zzz");
     ASSERT_TRUE(rig.Until([&] { return session.JobFinished() || session.LineLost(); }, &session));
     EXPECT_TRUE(session.JobFinished());
   }
+  rig.proxy->EndJob();
+  driver.Release();
   ASSERT_TRUE(rig.Seen(TelnetProxy::kJobFinishedText));
   EXPECT_EQ(rig.seen.find("Invalid command"), std::string::npos) << "a held key reached the host";
 
@@ -292,13 +293,12 @@ TEST(ProxyE2e, AClientLeavingMidJobEndsTheConnection) {
   rig.LogIn();
   NoLineOpener opener;
   ComDriver driver(opener);
-  driver.ComAttach(rig.proxy->LendHostLine());
+  driver.ComAttach(rig.proxy->LendHost());
   std::mt19937 random(1);
-  OnlineProgramState program;
   OnlineSession session(
       OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(), random,
                             rig.dir.File(""), std::string(kDefaultCimSequence)},
-      driver, std::nullopt, 1, MakeOnlineJob(1), program);
+      driver, std::nullopt, 1, MakeOnlineJob(1));
   rig.client->Close();
   rig.client.reset();
   ASSERT_TRUE(rig.Until([&] { return session.LineLost(); }, &session));
