@@ -129,7 +129,8 @@ std::unique_ptr<ui::MenuBar> TUniverseApp::InitMenuBar(ui::Rect bounds) {
       SubmenuItem("~O~nline", {SubmenuItem("~Z~ero-turn mapping",
                                            {CommandItem("Linear", cmZeroTurnLinear),
                                             CommandItem("Dead-end", cmDeadEnd),
-                                            CommandItem("Centered", cmZeroTurnCentered)}),
+                                            CommandItem("Centered", cmZeroTurnCentered),
+                                            CommandItem("~C~omplete", cmZeroTurnComplete)}),
                                SeparatorItem(), CommandItem("~U~pdate via CIM", cmUpdateViaCim),
                                SeparatorItem(), CommandItem("~D~isconnect", cmProxyDisconnect)}),
       SubmenuItem("O~p~tions", {CommandItem("S~e~tup", cmSetup), CommandItem("Mo~d~em", cmModem),
@@ -191,6 +192,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmNextPort, &TUniverseApp::NextPort},
       {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear, true},
       {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered, true},
+      {cmZeroTurnComplete, &TUniverseApp::ZeroTurnComplete, true},
       {cmDeadEnd, &TUniverseApp::DeadEnd, true},
       {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true},
       {cmProxyDisconnect, &TUniverseApp::Disconnect},
@@ -269,6 +271,9 @@ void TUniverseApp::ZeroTurnLinear() {
 }
 void TUniverseApp::ZeroTurnCentered() {
   RunOnline(kOnlineZeroTurnCentered);
+}
+void TUniverseApp::ZeroTurnComplete() {
+  RunOnline(kOnlineZeroTurnComplete);
 }
 void TUniverseApp::DeadEnd() {
   RunOnline(kOnlineDeadEnd);

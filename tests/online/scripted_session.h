@@ -138,6 +138,12 @@ class ScriptedSession final : public OnlineJobContext {
   // How long nothing has been received, as CurrentArrival tells it.
   std::chrono::milliseconds quiet{0};
 
+  std::chrono::steady_clock::time_point now{};  // the session's clock, moved by the test
+
+  std::int64_t LinesCompleted() const override {
+    return static_cast<std::int64_t>(lines_.size()) - 1;
+  }
+  std::chrono::steady_clock::time_point Now() const override { return now; }
   std::string_view CurrentLine() const override { return lines_.back(); }
   Arrival CurrentArrival() const override {
     return {static_cast<std::int64_t>(lines_.size() - 1), filter_.SawEscape(), quiet};
@@ -228,6 +234,8 @@ class ScriptedGame {
     return std::to_string(from) + " > " + std::to_string(to);
   };
   std::vector<std::pair<int, int>> courses;  // every course asked for
+  // A course the game takes and answers with nothing but its prompt, as if it never came.
+  std::function<bool(int from, int to)> drop = [](int, int) { return false; };
 
  private:
   enum class Mode { kCommand, kComputer, kFrom, kTo };
@@ -264,6 +272,10 @@ class ScriptedGame {
   }
   void Answer(int from, int to) {
     courses.emplace_back(from, to);
+    if (drop(from, to)) {
+      Say("\r\n" + std::string(kComputerPrompt));
+      return;
+    }
     const std::string path = route(from, to);
     if (path.empty()) {
       Say("\r\n\r\nNo route from sector " + std::to_string(from) + " to sector " +
