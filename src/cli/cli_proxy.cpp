@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/listen_system.h"
 #include "platform/output_file.h"
 #include "platform/termination_signals.h"
+#include "universe/database_file.h"
 
 namespace nvq {
 namespace {
@@ -26,12 +28,21 @@ struct ProxyArgs {
   int ports = 2000;
 };
 
-// A save replaces the file, and the lock stays with the old one: the new file is locked at
+// How soon what the capture learns is committed to an .nvqdb: small commits, coalesced.
+constexpr std::chrono::seconds kCommitEvery{1};
+
+bool SameFile(const std::optional<FileStamp>& a, const std::optional<FileStamp>& b) {
+  return a && b && a->device == b->device && a->inode == b->inode;
+}
+
+// A save that replaces the file leaves the lock with the old one: the new file is locked at
 // once. Should another program have locked it first, the proxy stops rather than save over
-// what that program writes.
+// what that program writes. A commit into an .nvqdb changes the file in place, under the lock.
 bool SaveAndRelock(CliContext& context, const std::string& database, SectorStore& store,
                    std::unique_ptr<FileLock>& lock) {
-  if (!context.Save(database, store)) return false;
+  const std::optional<FileStamp> before = context.fs.Stamp(database);
+  if (!context.SaveChanges(database, store)) return false;
+  if (SameFile(before, context.fs.Stamp(database))) return true;
   LockAttempt again = context.fs.TryLock(database);
   if (again.status != LockStatus::kLocked) {
     context.Fail(database, "another program took the database after a save; the proxy stops");
@@ -81,7 +92,10 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
   context.out << proxy.Status() << std::endl;
 
   Clock& clock = RealClock();
-  const auto period = std::chrono::milliseconds(static_cast<long long>(args.saveEvery * 1000.0));
+  auto period = std::chrono::milliseconds(static_cast<long long>(args.saveEvery * 1000.0));
+  if (KindOfDatabase(args.database) == DatabaseKind::kSqlite) {
+    period = std::min<std::chrono::milliseconds>(period, kCommitEvery);
+  }
   auto nextSave = clock.Now() + period;
   int clientsLeft = 0;
   bool connected = false;
@@ -103,7 +117,7 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
     RealListenSystem().WaitAny(watched, std::max(left, std::chrono::milliseconds(1)));
   }
   proxy.Disconnect();
-  context.Save(args.database, *store);
+  context.SaveChanges(args.database, *store);
 }
 
 }  // namespace
