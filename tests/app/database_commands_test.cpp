@@ -236,6 +236,14 @@ TEST(NewDatabase, AcceptedUntouchedItIsAThousandSectorsAndEscChangesNothing) {
   EXPECT_TRUE(f.store.DatabaseFile.empty());
 }
 
+TEST(NewDatabase, EnterPressesOkTheDefaultButton) {
+  AppFixture f;
+  f.term.Keys({"Alt+F", "n", "Down", "Enter"});
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount(), 2000);
+}
+
 void WriteOptions(AppFixture& f, std::uint8_t flags, const std::string& autoLoad) {
   Options o;
   o.OptionFlags = flags;
