@@ -114,6 +114,7 @@ TEST(SqliteKill, AKilledCommitLeavesTheLastWholeCommit) {
   {
     test::Universe u(5000, 2000);
     u.Port(4000, 3, 1, 2, -3);
+    u->CenteredResume = 0;  // no commit yet
     ASSERT_TRUE(SaveDatabase(RealFileSystem(), db, u.store()).ok());
   }
   const std::string oldBytes = ReadFileBytes(db);
@@ -130,7 +131,7 @@ TEST(SqliteKill, AKilledCommitLeavesTheLastWholeCommit) {
     ::kill(pid, SIGKILL);
     Wait(pid);
     const UniverseImage now = Read(db);
-    const int last = now.header.CenteredResume == 2 ? 0 : now.header.CenteredResume;
+    const int last = now.header.CenteredResume;
     for (int n = 1; n < 4000; ++n) {
       const SectorRecord& rec = now.sectors[static_cast<std::size_t>(n - 1)];
       const bool marked = rec.Explored == 1 && rec.Warps[0] == n + 1;
