@@ -130,7 +130,8 @@ std::unique_ptr<ui::MenuBar> TUniverseApp::InitMenuBar(ui::Rect bounds) {
       SubmenuItem("~O~nline", {SubmenuItem("~Z~ero-turn mapping",
                                            {CommandItem("Linear", cmZeroTurnLinear),
                                             CommandItem("Dead-end", cmDeadEnd),
-                                            CommandItem("Centered", cmZeroTurnCentered)}),
+                                            CommandItem("Centered", cmZeroTurnCentered),
+                                            CommandItem("~C~omplete", cmZeroTurnComplete)}),
                                SeparatorItem(), CommandItem("~U~pdate via CIM", cmUpdateViaCim),
                                SeparatorItem(), CommandItem("~D~isconnect", cmProxyDisconnect)}),
       SubmenuItem("O~p~tions", {CommandItem("S~e~tup", cmSetup), CommandItem("Mo~d~em", cmModem),
@@ -193,6 +194,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmNextPort, &TUniverseApp::NextPort},
       {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear, true, true},
       {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered, true, true},
+      {cmZeroTurnComplete, &TUniverseApp::ZeroTurnComplete, true, true},
       {cmDeadEnd, &TUniverseApp::DeadEnd, true, true},
       {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true, true},
       {cmProxyDisconnect, &TUniverseApp::Disconnect},
@@ -271,6 +273,9 @@ void TUniverseApp::ZeroTurnLinear() {
 }
 void TUniverseApp::ZeroTurnCentered() {
   RunOnline(kOnlineZeroTurnCentered);
+}
+void TUniverseApp::ZeroTurnComplete() {
+  RunOnline(kOnlineZeroTurnComplete);
 }
 void TUniverseApp::DeadEnd() {
   RunOnline(kOnlineDeadEnd);

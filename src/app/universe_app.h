@@ -84,6 +84,7 @@ class TUniverseApp : public ui::Application {
   void NextPort();
   void ZeroTurnLinear();
   void ZeroTurnCentered();
+  void ZeroTurnComplete();
   void DeadEnd();
   void UpdateViaCim();
   void Setup();

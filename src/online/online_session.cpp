@@ -171,6 +171,10 @@ void OnlineSession::FailurePause() {
   failurePaused_ = true;
 }
 
+std::chrono::steady_clock::time_point OnlineSession::Now() const {
+  return services_.clock.Now();
+}
+
 std::chrono::seconds OnlineSession::Elapsed() const {
   return std::chrono::duration_cast<std::chrono::seconds>(services_.clock.Now() - start_);
 }

@@ -32,6 +32,11 @@ class OnlineJobContext {
   // that does not exist reads as empty.
   virtual std::string_view CurrentLine() const = 0;
   virtual std::string_view PreviousLine(int j) const = 0;
+  // Lines completed since the session began: a job that reads every line compares it with the
+  // count it has read (each pass completes at most one).
+  virtual std::int64_t LinesCompleted() const = 0;
+  // The session's clock, for a job that must notice a host that stopped answering.
+  virtual std::chrono::steady_clock::time_point Now() const = 0;
 
   virtual void ShowStatus(std::string_view text) = 0;
   virtual const std::string& StatusText() const = 0;
@@ -85,7 +90,8 @@ class OnlineJob {
   virtual bool Failed() const { return false; }
 };
 
-// The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered) or 4 (dead-end).
+// The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered), 4 (dead-end) or 5
+// (complete mapping, with the default settings and no state file).
 std::unique_ptr<OnlineJob> MakeOnlineJob(int onlineMode);
 
 // What a session uses of the program. All of it outlives the session.
@@ -166,6 +172,8 @@ class OnlineSession final : public OnlineJobContext {
   // OnlineJobContext.
   std::string_view CurrentLine() const override { return history_.Current(); }
   std::string_view PreviousLine(int j) const override { return history_.Previous(j); }
+  std::int64_t LinesCompleted() const override { return linesReceived_; }
+  std::chrono::steady_clock::time_point Now() const override;
   void ShowStatus(std::string_view text) override;
   const std::string& StatusText() const override { return status_; }
   void SendText(std::string_view bytes) override;

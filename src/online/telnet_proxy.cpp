@@ -216,6 +216,10 @@ void TelnetProxy::FinishSession() {
   log_.reset();
 }
 
+void TelnetProxy::TellClient(std::string_view text) {
+  if (client_) client_->Send(text);
+}
+
 void TelnetProxy::Disconnect() {
   EndClient("");
 }

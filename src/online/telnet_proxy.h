@@ -75,6 +75,8 @@ class TelnetProxy {
   void Disconnect();
   // Counts the clients that have left (to save after each).
   int ClientsLeft() const { return clientsLeft_; }
+  // Sends the client a line of the proxy's own ("[NVQ] ...\r\n"); nothing without a client.
+  void TellClient(std::string_view text);
   // The path of the current client's session log; empty without one.
   std::string LogPath() const;
 

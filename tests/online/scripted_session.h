@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -133,6 +134,12 @@ class ScriptedSession final : public OnlineJobContext {
     return out;
   }
 
+  std::chrono::steady_clock::time_point now{};  // the session's clock, moved by the test
+
+  std::int64_t LinesCompleted() const override {
+    return static_cast<std::int64_t>(lines_.size()) - 1;
+  }
+  std::chrono::steady_clock::time_point Now() const override { return now; }
   std::string_view CurrentLine() const override { return lines_.back(); }
   std::string_view PreviousLine(int j) const override {
     if (j < 0 || static_cast<std::size_t>(j) >= lines_.size()) return {};
@@ -218,6 +225,8 @@ class ScriptedGame {
     return std::to_string(from) + " > " + std::to_string(to);
   };
   std::vector<std::pair<int, int>> courses;  // every course asked for
+  // A course the game takes and answers with nothing but its prompt, as if it never came.
+  std::function<bool(int from, int to)> drop = [](int, int) { return false; };
 
  private:
   enum class Mode { kCommand, kComputer, kFrom, kTo };
@@ -254,6 +263,10 @@ class ScriptedGame {
   }
   void Answer(int from, int to) {
     courses.emplace_back(from, to);
+    if (drop(from, to)) {
+      Say("\r\n" + std::string(kComputerPrompt));
+      return;
+    }
     const std::string path = route(from, to);
     if (path.empty()) {
       Say("\r\n\r\nNo route from sector " + std::to_string(from) + " to sector " +
