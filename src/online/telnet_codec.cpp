@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "online/telnet_bytes.h"
+
 namespace nvq {
 namespace {
 
@@ -34,11 +36,7 @@ void TelnetCodec::Handle(telnet_event_t& event) {
   switch (event.type) {
     case TELNET_EV_DATA:
       if (data_ == nullptr) break;
-      for (std::size_t i = 0; i < event.data.size; ++i) {
-        const char ch = event.data.buffer[i];
-        if (!(afterCr_ && ch == '\0')) *data_ += ch;
-        afterCr_ = ch == '\r';
-      }
+      AppendDroppingNulAfterCr({event.data.buffer, event.data.size}, afterCr_, *data_);
       break;
     case TELNET_EV_SEND:
       if (sent_ != nullptr) sent_->append(event.data.buffer, event.data.size);
