@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libncurses-dev libtelnet-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
   libcli11-dev libtomlplusplus-dev
+  libsqlite3-dev sqlite3  # the .nvqdb file; sqlite3 for the export bench
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tmux locales telnet
   clang libclang-rt-14-dev clang-format  # fuzz targets (with their runtimes), format check

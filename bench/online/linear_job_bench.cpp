@@ -35,14 +35,13 @@ void BM_LinearJobAgainstTheSimulatedHost(benchmark::State& state) {
     const std::string address = host.Address();
     ConfiguredLineOpener opener(RealLineSystem(), {address, address, address, address});
     ComDriver driver(opener);
-    OnlineProgramState program;
     std::mt19937 random(1);
     state.ResumeTiming();
     {
       OnlineSession session(
           OnlineSessionServices{universe.store(), RealFileSystem(), RealOutputFiles(), RealClock(),
                                 random, dir.path(), std::string(kDefaultCimSequence)},
-          driver, LineSettings{}, 2, MakeOnlineJob(2), program);
+          driver, LineSettings{}, 2, MakeOnlineJob(2));
       session.SetListener(OnlineSessionListener{[&](const std::string& status) {
                                                   if (status == "Sending course data") ++courses;
                                                 },

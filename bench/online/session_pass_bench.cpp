@@ -56,14 +56,9 @@ struct SessionRig {
   std::mt19937 random{1};
   test::ScriptedOpener opener;
   ComDriver driver{opener};
-  OnlineProgramState program;
   OnlineSession session{OnlineSessionServices{universe.store(), RealFileSystem(), RealOutputFiles(),
                                               clock, random, dir.path(), "cim"},
-                        driver,
-                        LineSettings{},
-                        2,
-                        std::make_unique<LookingJob>(),
-                        program};
+                        driver, LineSettings{}, 2, std::make_unique<LookingJob>()};
 };
 
 // Line feeds in the recording: the lines the session must count.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "ui/commands.h"
 
 namespace nvq {
@@ -28,9 +30,11 @@ inline constexpr ui::Command cmZeroTurnLinear = 160;
 inline constexpr ui::Command cmZeroTurnCentered = 161;
 inline constexpr ui::Command cmDeadEnd = 162;
 inline constexpr ui::Command cmUpdateViaCim = 163;
-// Ends the proxied connection of the player's telnet client; beyond the menus' and the online
-// dialog's numbers.
+// Ends the game connection, direct or the proxied one of the player's telnet client; beyond the
+// menus' and the online dialog's numbers.
 inline constexpr ui::Command cmProxyDisconnect = 10200;
+// What Disconnect says when no game is connected.
+inline constexpr std::string_view kNotConnectedText = "No game is connected.";
 inline constexpr ui::Command cmSetup = 170;
 inline constexpr ui::Command cmModem = 171;
 inline constexpr ui::Command cmSaveOptions = 172;

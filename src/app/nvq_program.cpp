@@ -24,10 +24,14 @@ namespace {
 constexpr const char* kNoAdapter = "EGA/VGA only!";
 constexpr const char* kNotEnoughPages = "Not enough EMS available!";
 
+// A refusal keeps its line but ends with status 1: a script or a launcher must not take a program
+// that never ran for one that did.
+constexpr int kRefusedStatus = 1;
+
 int Refuse(const std::string& line, const std::string& found) {
   std::cout << line << std::endl;
   std::cerr << found << std::endl;
-  return 0;
+  return kRefusedStatus;
 }
 
 bool Has(const std::vector<std::string>& arguments, std::string_view flag) {

@@ -1,17 +1,20 @@
 #include <memory>
 #include <string>
 
+#include "app/commands.h"
 #include "app/universe_app.h"
 #include "online/cim_sequence.h"
 #include "online/cim_setting.h"
 #include "online/configured_line_opener.h"
 #include "online/online_dialog.h"
 #include "online/online_session.h"
+#include "ui/message_box.h"
 
 namespace nvq {
 
 // The online session window with the job onlineMode, run modally. The session opens the line
-// with the Modem options and closes it when the window closes.
+// with the Modem options unless the game is still connected; closing the window leaves the
+// game connected where the job left it, for the next job.
 void TUniverseApp::RunOnline(int onlineMode) {
   if (comDriver_ == nullptr) {
     lineOpener_ = std::make_unique<ConfiguredLineOpener>(services_.lineSystem, Config().lines.com);
@@ -24,17 +27,41 @@ void TUniverseApp::RunOnline(int onlineMode) {
           .value_or(std::string(kDefaultCimSequence));
   // With a player's client on the proxy, the job runs on the proxy's connection to the host.
   std::optional<LineSettings> settings = LineSettingsOf(modem_);
+  bool borrowed = false;
   if (proxy_ != nullptr) {
-    if (std::unique_ptr<GameLine> lent = proxy_->LendHostLine()) {
-      comDriver_->ComAttach(std::move(lent));
+    if (std::shared_ptr<GameConnection> host = proxy_->LendHost()) {
+      comDriver_->ComAttach(std::move(host));
       settings.reset();
+      borrowed = true;
     }
   }
-  OnlineSession session(OnlineSessionServices{Store(), Files(), services_.output, services_.clock,
-                                              Random(), ProgramDir(), cimSequence},
-                        *comDriver_, settings, onlineMode, MakeOnlineJob(onlineMode), online_);
-  TOnlineDialog dialog(session);
-  ExecView(dialog);
+  {
+    OnlineSession session(OnlineSessionServices{Store(), Files(), services_.output, services_.clock,
+                                                Random(), ProgramDir(), cimSequence},
+                          *comDriver_, settings, onlineMode, MakeOnlineJob(onlineMode));
+    TOnlineDialog dialog(session);
+    ExecView(dialog);
+  }
+  if (borrowed) {
+    // The connection is the proxy's: the player has the keys again.
+    proxy_->EndJob();
+    comDriver_->Release();
+  }
+}
+
+bool TUniverseApp::GameConnected() const {
+  const bool direct = comDriver_ != nullptr && comDriver_->Connection() != nullptr &&
+                      comDriver_->Connection()->Live();
+  return direct || (proxy_ != nullptr && proxy_->ClientConnected());
+}
+
+void TUniverseApp::Disconnect() {
+  if (!GameConnected()) {
+    ui::MessageBox(*this, std::string(kNotConnectedText), ui::kMessageInformation | ui::kButtonOK);
+    return;
+  }
+  if (comDriver_ != nullptr) comDriver_->ComClose();
+  if (proxy_ != nullptr) proxy_->Disconnect();
 }
 
 }  // namespace nvq

@@ -64,8 +64,4 @@ void TUniverseApp::NoteCapturedChanges() {
   proxyFingerprint_ = fingerprint;
 }
 
-void TUniverseApp::ProxyDisconnect() {
-  if (proxy_) proxy_->Disconnect();
-}
-
 }  // namespace nvq

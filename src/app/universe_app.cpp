@@ -193,7 +193,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered, true},
       {cmDeadEnd, &TUniverseApp::DeadEnd, true},
       {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true},
-      {cmProxyDisconnect, &TUniverseApp::ProxyDisconnect},
+      {cmProxyDisconnect, &TUniverseApp::Disconnect},
       {cmSetup, &TUniverseApp::Setup},
       {cmModem, &TUniverseApp::Modem},
       {cmSaveOptions, &TUniverseApp::SaveOptionsCommand},

@@ -100,7 +100,10 @@ class TUniverseApp : public ui::Application {
   DatabaseContext Databases();
   // The proxy of [proxy] listen: opened on the first idle, then pumped on every one.
   void PumpProxy();
-  void ProxyDisconnect();
+  // "~D~isconnect": ends the game connection, direct or through the proxy; says so when there
+  // is none.
+  void Disconnect();
+  bool GameConnected() const;
   // Marks unsaved changes when what the host sent through the proxy changed the universe.
   void NoteCapturedChanges();
 
@@ -110,10 +113,10 @@ class TUniverseApp : public ui::Application {
   // The known tunnels of the last search; the tunnel windows show it.
   TunnelTable tunnels_;
   bool unsavedChanges_ = false;
-  // The line to the game, made on the first online job and closed at exit at the latest.
+  // The connection to the game, made by the first online job and kept across jobs until
+  // Disconnect, or Exit.
   std::unique_ptr<LineOpener> lineOpener_;
   std::unique_ptr<ComDriver> comDriver_;
-  OnlineProgramState online_;
   std::unique_ptr<TelnetProxy> proxy_;
   bool proxyTried_ = false;
   std::string proxyStatus_;  // why there is no proxy

@@ -49,8 +49,10 @@ bool CourseNumbers(std::string_view text, long sectorCount,
   return true;
 }
 
-// Adds b to the first free slot of a unless a is explored or already leads to b.
+// Adds b to the first free slot of a unless a is explored or already leads to b. A step that
+// stays in its sector ("7 > 7", or "0007 > 7") is no warp and stores nothing.
 void AddCourseStep(SectorStore& store, long a, std::uint16_t b) {
+  if (a == b) return;
   store.GetSector(a);
   if (store.CurSector.Explored != 0) return;
   for (std::size_t i = 0; i < kWarpSlots; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "capture/byte_scan.h"
 #include "capture/capture_line_reader.h"
@@ -9,6 +10,7 @@
 #include "capture/capture_scanning.h"
 #include "capture/capture_store_updates.h"
 #include "capture/cim_usual_lines.h"
+#include "capture/line_text_filter.h"
 #include "universe/text_helpers.h"
 
 namespace nvq {
@@ -17,6 +19,14 @@ namespace {
 constexpr std::string_view kPromptWord = "Computer";
 constexpr std::string_view kPromptEnd = "(?=Help)? :";
 constexpr std::string_view kReportEnd = "ENDINTERROG";
+constexpr std::string_view kHelpMark = "(?=Help)?";
+
+// The interrogation mode's own prompt, ": " on a line of its own (colour codes passed over).
+bool IsInterrogationPrompt(std::string_view line) {
+  const std::string plain = LineTextFilter::TextOf(line, CaptureLineReader::kMaxLineLength);
+  const std::size_t last = plain.find_last_not_of(' ');
+  return last == 0 && plain[0] == ':';
+}
 
 // One run over a CIM file: the first pass finds the last prompt, the second evaluates the
 // report after it.
@@ -93,24 +103,61 @@ void CimEvaluation::RunPasses(CimEvaluationResult& result) {
   EvaluatePortList(result);
 }
 
+// A prompt line holds "Computer" and "(?=Help)? :". A host whose computer prompt has no ":"
+// after its help mark shows it on a line of its own when the interrogation mode begins: the
+// prompt line then ends with the ": " line after it, and as long as no sector line has come,
+// each further ": " line after other output (the mode's menu) ends it anew. Colour codes in a
+// prompt are passed over.
 void CimEvaluation::FindLastPrompt() {
   std::uint32_t lineNumber = 0;
+  bool colonMayFollow = false;  // the line before was a computer prompt without the ":"
+  bool beforeSectors = false;   // in the interrogation mode, before its first sector line
+  bool outputSince = false;     // since the last ": " line, lines other than empty ones came
   do {
-    // Both marks hold a "?" or a "G"; most lines of a report hold neither. Without a progress
+    // The marks hold a "?" or a "G"; most lines of a report hold neither. Without a progress
     // view to show the position of every line they are passed over in bulk.
-    if (!progress_.Shown()) {
+    if (!progress_.Shown() && !colonMayFollow && !beforeSectors) {
       lineNumber += static_cast<std::uint32_t>(reader_.SkipLinesWithout('?', 'G'));
       if (lineNumber > 0 && AtEnd()) break;
     }
     const std::string_view line = Next();
     ++lineNumber;
-    if (FindEitherByte(line.data(), line.data() + line.size(), '?', 'G') == nullptr) continue;
-    if (line.find(kPromptWord) != std::string_view::npos &&
-        line.find(kPromptEnd) != std::string_view::npos) {
-      lastPrompt_ = lineNumber;
-      reportEnd_ = position_;
+    const bool afterPrompt = std::exchange(colonMayFollow, false);
+    if ((afterPrompt || beforeSectors) && IsInterrogationPrompt(line)) {
+      if (afterPrompt || outputSince) {
+        lastPrompt_ = lineNumber;
+        reportEnd_ = position_;
+      }
+      beforeSectors = true;
+      outputSince = false;
+      continue;
     }
-    if (line.find(kReportEnd) != std::string_view::npos) reportEnd_ = position_;
+    if (beforeSectors && !line.empty()) {
+      CimSectorFields fields;
+      beforeSectors = !ReadCimSectorLine(line, store_, fields);
+      outputSince = true;
+    }
+    if (FindEitherByte(line.data(), line.data() + line.size(), '?', 'G') == nullptr) continue;
+    std::string plain;
+    std::string_view text = line;
+    if (FindEitherByte(line.data(), line.data() + line.size(), AnsiStripper::kEsc, '\b') !=
+        nullptr) {
+      plain = LineTextFilter::TextOf(line, CaptureLineReader::kMaxLineLength);
+      text = plain;
+    }
+    if (text.find(kPromptWord) != std::string_view::npos) {
+      if (text.find(kPromptEnd) != std::string_view::npos) {
+        lastPrompt_ = lineNumber;
+        reportEnd_ = position_;
+        beforeSectors = false;
+      } else {
+        colonMayFollow = text.find(kHelpMark) != std::string_view::npos;
+      }
+    }
+    if (text.find(kReportEnd) != std::string_view::npos) {
+      reportEnd_ = position_;
+      beforeSectors = false;
+    }
   } while (!AtEnd());
 }
 

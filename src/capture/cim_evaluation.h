@@ -17,8 +17,10 @@ inline constexpr const char* kEvaluatingCimText = "\003Evaluating CIM-File...";
 inline constexpr const char* kNoCimReportText = "No CIM report to be found in file!";
 
 struct CimEvaluationResult {
-  bool opened = false;       // false: no name, or the file cannot be opened; nothing changed
-  bool reportFound = false;  // a line holds both "Computer" and "(?=Help)? :"
+  bool opened = false;  // false: no name, or the file cannot be opened; nothing changed
+  // A line holds both "Computer" and "(?=Help)? :", or a computer prompt is followed by a ": "
+  // line.
+  bool reportFound = false;
   std::uint32_t invalidSectorLines = 0;
   std::uint32_t invalidPortLines = 0;
   bool readError = false;  // reading stopped part-way; what came before is stored

@@ -23,4 +23,14 @@ struct CourseText {
   std::string_view View() const { return std::string_view(Text, Length); }
 };
 
+// Whether a screen line goes on with the course display above it. Hosts wrap a long course
+// anywhere and may indent the rest: after any blanks the line begins with a digit, ">" or an
+// unexplored sector in parentheses.
+inline bool ContinuesCourse(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const char c = line[first];
+  return (c >= '0' && c <= '9') || c == '>' || c == '(';
+}
+
 }  // namespace nvq

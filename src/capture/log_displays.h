@@ -44,10 +44,4 @@ TradeRow ReadTradeRow(std::string_view row);
 // The port of sector n trades as its three rows say.
 void StoreTradeReport(SectorStore& store, long n, const std::array<TradeRow, kTradeProducts>& rows);
 
-// A line that goes on with a course: hosts wrap a long course anywhere, so a continuation may
-// also begin with an unexplored sector in parentheses.
-inline bool ContinuesCourse(std::string_view line) {
-  return !line.empty() && ((line[0] >= '0' && line[0] <= '9') || line[0] == '>' || line[0] == '(');
-}
-
 }  // namespace nvq::detail

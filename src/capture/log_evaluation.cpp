@@ -6,6 +6,35 @@
 #include "universe/text_helpers.h"
 
 namespace nvq {
+namespace {
+
+constexpr char kEscape = 0x1B;
+constexpr std::size_t kScanBlock = 64 * 1024;
+// Fewer things learned than one per this many lines is "almost nothing".
+constexpr long kLinesPerLearned = 100;
+
+bool MostLinesControl(const LogEvaluationResult& result) {
+  return result.lines > 0 && result.controlLines * 2 > result.lines;
+}
+
+bool LearnedAlmostNothing(const LogEvaluationResult& result) {
+  const long learned = result.sectorDisplays + result.portReports + result.courses;
+  return learned * kLinesPerLearned <= result.lines;
+}
+
+// A second pass over the file, made only when the evaluation learned (almost) nothing.
+bool HoldsEscapes(ByteSource& source) {
+  if (!source.Rewind()) return false;
+  std::string block(kScanBlock, '\0');
+  while (true) {
+    const std::ptrdiff_t got = source.Read(block.data(), block.size());
+    if (got <= 0) return false;
+    const std::string_view read(block.data(), static_cast<std::size_t>(got));
+    if (read.find(kEscape) != std::string_view::npos) return true;
+  }
+}
+
+}  // namespace
 
 LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& store, FileSystem& fs,
                                     OperationFeedback& feedback, const CaptureOptions& options) {
@@ -41,6 +70,10 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
   result.controlLines = counts.controlLines;
   result.displaysAbove = counts.displaysAbove;
   result.readError = reader.ReadError();
+  if (!options.stripAnsi && !result.readError && result.lines > 0 && !MostLinesControl(result) &&
+      LearnedAlmostNothing(result)) {
+    result.holdsEscapes = HoldsEscapes(*source);
+  }
   return result;
 }
 
@@ -58,7 +91,7 @@ std::vector<CaptureMessage> LogEvaluationMessages(const LogEvaluationResult& res
   std::vector<CaptureMessage> messages;
   if (result.readError) messages.push_back(ReadErrorMessage());
   messages.push_back({LogSummaryLine(result), ""});
-  if (result.lines > 0 && result.controlLines * 2 > result.lines) {
+  if (MostLinesControl(result) || result.holdsEscapes) {
     messages.push_back({kColourCodesAdvice, ""});
   }
   if (result.displaysAbove > 0) {

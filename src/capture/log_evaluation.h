@@ -32,6 +32,9 @@ struct LogEvaluationResult {
   long controlLines = 0;   // skipped: they hold terminal control codes or other control bytes
   long displaysAbove = 0;  // sector displays of numbers above sectorCount
   long sectorCount = 0;    // of the universe evaluated into
+  // Looked for only when colour stripping was off and (almost) nothing was learned: the file
+  // holds escape bytes, so its displays were probably hidden by colour codes.
+  bool holdsEscapes = false;
 };
 
 // Reads a captured game session and stores what its sector displays, port trade reports and
@@ -40,9 +43,11 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
                                     OperationFeedback& feedback,
                                     const CaptureOptions& options = {});
 
-// Said after an evaluation in which most lines held control codes.
+// Said after an evaluation in which most lines held control codes, or that learned (almost)
+// nothing from a file holding escape bytes.
 inline constexpr const char* kColourCodesAdvice =
-    "The capture holds terminal colour codes: switch on strip_ansi in nvq.toml ([capture])";
+    "The capture holds terminal colour codes: evaluate it with --strip-ansi, or set strip_ansi "
+    "in nvq.toml ([capture])";
 
 // "Learned: 12 sector displays, 3 port reports, 2 courses; 0 lines skipped".
 std::string LogSummaryLine(const LogEvaluationResult& result);

@@ -45,7 +45,7 @@ void LogEvaluator::Take(std::string_view line) {
       step_ = Step::kCourseLines;
       return;
     case Step::kCourseLines:
-      if (detail::ContinuesCourse(line)) {
+      if (ContinuesCourse(line)) {
         course_.Append(line);
         return;
       }

@@ -21,6 +21,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   AddCaptureCommands(app, context);
   AddOnlineCommands(app, context);
   AddProxyCommands(app, context);
+  AddExchangeCommands(app, context);
 
   const auto isCommand = [&app](const std::string& name) {
     for (const CLI::App* command : app.get_subcommands({})) {

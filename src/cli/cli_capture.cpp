@@ -34,21 +34,8 @@ CLI::App* AddEvaluateCommand(CLI::App& app, const std::string& name, const std::
 
 // The universe of the database file, or a new empty one when there is no such file.
 std::unique_ptr<SectorStore> OpenOrCreateSized(CliContext& context, const EvaluateArgs& args) {
-  const bool existed = context.fs.FileSize(args.database).has_value();
-  auto store = context.OpenOrCreate(args.database, args.sectors, args.ports);
-  if (!store || !existed) return store;
-  // A size asked for that the database does not have would otherwise be ignored in silence.
-  if (args.sectorsOption->count() > 0 && args.sectors != store->SectorCount()) {
-    context.Fail("--sectors " + std::to_string(args.sectors),
-                 args.database + " has " + std::to_string(store->SectorCount()) + " sectors");
-    return nullptr;
-  }
-  if (args.portsOption->count() > 0 && args.ports != store->MaxPorts()) {
-    context.Fail("--ports " + std::to_string(args.ports),
-                 args.database + " has room for " + std::to_string(store->MaxPorts()) + " ports");
-    return nullptr;
-  }
-  return store;
+  return context.OpenOrCreateSized(args.database, args.sectors, args.ports,
+                                   args.sectorsOption->count() > 0, args.portsOption->count() > 0);
 }
 
 // False, after reporting it, when the file could not be evaluated completely.

@@ -16,6 +16,7 @@ void AddMapCommands(CLI::App& app, CliContext& context);
 void AddCaptureCommands(CLI::App& app, CliContext& context);
 void AddOnlineCommands(CLI::App& app, CliContext& context);
 void AddProxyCommands(CLI::App& app, CliContext& context);
+void AddExchangeCommands(CLI::App& app, CliContext& context);
 
 // --sectors and --ports of a new universe: any counts the store holds. Whether the database file
 // can hold them is checked when the universe is created for it (CliContext::CreateFor).

@@ -37,6 +37,25 @@ std::unique_ptr<SectorStore> CliContext::OpenOrCreate(const std::string& path, i
   return store;
 }
 
+std::unique_ptr<SectorStore> CliContext::OpenOrCreateSized(const std::string& path, int sectors,
+                                                           int ports, bool sectorsGiven,
+                                                           bool portsGiven) {
+  const bool existed = fs.FileSize(path).has_value();
+  auto store = OpenOrCreate(path, sectors, ports);
+  if (!store || !existed) return store;
+  if (sectorsGiven && sectors != store->SectorCount()) {
+    Fail("--sectors " + std::to_string(sectors),
+         path + " has " + std::to_string(store->SectorCount()) + " sectors");
+    return nullptr;
+  }
+  if (portsGiven && ports != store->MaxPorts()) {
+    Fail("--ports " + std::to_string(ports),
+         path + " has room for " + std::to_string(store->MaxPorts()) + " ports");
+    return nullptr;
+  }
+  return store;
+}
+
 std::unique_ptr<SectorStore> CliContext::CreateFor(const std::string& path, int sectors,
                                                    int ports) {
   if (const std::string why = WhyCannotHold(path, sectors, ports); !why.empty()) {
@@ -53,11 +72,12 @@ std::unique_ptr<SectorStore> CliContext::CreateFor(const std::string& path, int 
   return store;
 }
 
-std::string CliContext::WhyCannotHold(const std::string&, int sectors, int ports) const {
+std::string CliContext::WhyCannotHold(const std::string& path, int sectors, int ports) const {
   if (sectors < 1 || sectors > kMaxSectorCount || ports < 1 || ports > kMaxPortCapacity) {
     return "a universe has 1.." + std::to_string(kMaxSectorCount) + " sectors and room for 1.." +
            std::to_string(kMaxPortCapacity) + " ports";
   }
+  if (KindOfDatabase(path) == DatabaseKind::kSqlite) return {};
   return WhyNotDtb(static_cast<std::uint16_t>(sectors), static_cast<std::uint16_t>(ports));
 }
 

@@ -31,12 +31,17 @@ struct CliContext {
   // there is no such file; null, reported, when it cannot be had or the file could not hold it.
   [[nodiscard]] std::unique_ptr<SectorStore> OpenOrCreate(const std::string& path, int sectors,
                                                           int ports);
+  // As OpenOrCreate, and an existing file must have the size asked for on the command line
+  // (sectorsGiven, portsGiven): a size that would otherwise be ignored in silence is refused.
+  [[nodiscard]] std::unique_ptr<SectorStore> OpenOrCreateSized(const std::string& path, int sectors,
+                                                               int ports, bool sectorsGiven,
+                                                               bool portsGiven);
   // A new empty universe of sectors and ports, to be saved to path: null, reported, when the
   // file could not hold it (WhyCannotHold) or the universe cannot be had.
   [[nodiscard]] std::unique_ptr<SectorStore> CreateFor(const std::string& path, int sectors,
                                                        int ports);
   // Why the database file at path could not hold a universe of sectors and ports; empty when it
-  // can. Every file is of the fixed database format so far.
+  // can: an .nvqdb holds any universe, a .dtb only its own sizes.
   std::string WhyCannotHold(const std::string& path, int sectors, int ports) const;
   // Loads path into store; on failure reports it and returns false.
   [[nodiscard]] bool Load(const std::string& path, SectorStore& store);

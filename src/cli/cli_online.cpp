@@ -10,11 +10,14 @@
 #include "online/com_driver.h"
 #include "online/configured_line_opener.h"
 #include "online/headless_session.h"
+#include "online/line_address.h"
 #include "online/online_session.h"
+#include "online/stream_line.h"
 #include "platform/clock.h"
 #include "platform/descriptor_wait.h"
 #include "platform/line_system.h"
 #include "platform/output_file.h"
+#include "platform/termination_signals.h"
 #include "settings/options.h"
 
 namespace nvq {
@@ -33,6 +36,9 @@ struct OnlineArgs {
   std::string logDir;
   int sectors = 5000;
   int ports = 2000;
+  // Whether --sectors or --ports was given: an existing database must then be of that size.
+  CLI::Option* sectorsOption = nullptr;
+  CLI::Option* portsOption = nullptr;
 };
 
 const std::map<std::string, int>& JobModes() {
@@ -53,6 +59,25 @@ class AddressLineOpener final : public LineOpener {
   std::string address_;
 };
 
+// What failed, in the user's own terms: the address of --line in full, not the COM port the
+// session stands it in for. The subject and the reason of the error line.
+struct LineFailure {
+  std::string subject;
+  std::string reason;
+};
+
+LineFailure LineFailureOf(const std::string& address, const GameLine* line, bool wasOpen) {
+  const std::string full = FullLineAddress(address);
+  std::string reason = line != nullptr ? line->Reason() : std::string();
+  if (line != nullptr && line->State() == LineState::kClosed) {
+    return {full, reason.empty() ? std::string(StreamLine::kClosedByHost) : reason};
+  }
+  if (wasOpen) return {full, reason};
+  const std::optional<LineAddress> parsed = ParseLineAddress(address);
+  const bool device = parsed && parsed->kind == LineAddress::Kind::kDevice;
+  return {(device ? "cannot open " : "cannot connect to ") + full, reason};
+}
+
 std::string Directory(CliContext& context, const std::string& dir) {
   std::string path = dir.empty() ? context.fs.CurrentDirectory() : dir;
   if (path.back() != '/') path += '/';
@@ -69,6 +94,8 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     }
     cimSequence = *parsed;
   }
+  // Caught from the start, so that no signal finds the default action once work has begun.
+  const std::unique_ptr<TerminationSignals> signals = CatchTerminationSignals();
   const std::string programDir = Directory(context, args.logDir);
   if (!context.fs.IsWritableDirectory(programDir)) {
     context.Fail(programDir, "not a writable directory");
@@ -78,7 +105,8 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   const auto lock = context.LockForChange(args.database);
   if (!lock) return;
   std::unique_ptr<SectorStore> store =
-      context.OpenOrCreate(args.database, args.sectors, args.ports);
+      context.OpenOrCreateSized(args.database, args.sectors, args.ports,
+                                args.sectorsOption->count() > 0, args.portsOption->count() > 0);
   if (!store) return;
 
   Clock& clock = context.clock;
@@ -91,14 +119,16 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   static_cast<void>(LoadOptionsFile(context.fs, programDir + kOptionsFileName, options, modem));
   AddressLineOpener opener(args.line);
   ComDriver driver(opener);
-  OnlineProgramState program;
   const int mode = JobModes().at(args.job);
   HeadlessOutcome outcome;
   std::string lastStatus;
+  bool lineWasOpen = false;
+  bool jobFailed = false;
+  LineFailure lineFailure;
   {
     OnlineSession session(OnlineSessionServices{*store, context.fs, RealOutputFiles(), clock,
                                                 random, programDir, cimSequence},
-                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode), program);
+                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode));
     bool shown = false;
     session.SetListener(OnlineSessionListener{
         [&](const std::string& status) {
@@ -112,16 +142,22 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     if (args.maxSeconds) {
       limit = std::chrono::milliseconds(static_cast<long long>(*args.maxSeconds * 1000.0));
     }
-    outcome = RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit);
+    outcome =
+        RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit, signals.get());
+    lineWasOpen = session.LineWasOpen();
+    jobFailed = session.JobFailed();
+    lineFailure = LineFailureOf(args.line, driver.Line(), lineWasOpen);
   }  // the session flushes its log and closes the line here
 
-  // What was learned is kept whichever way the job ended.
-  const bool saved = context.Save(args.database, *store);
+  // What was learned is kept whichever way the job ended. A line that never opened taught
+  // nothing: the database is then neither created nor rewritten.
+  const bool saved = lineWasOpen ? context.Save(args.database, *store) : true;
   switch (outcome) {
     case HeadlessOutcome::kFinished:
+      if (jobFailed) context.Fail(programDir + "spool", lastStatus);
       break;
     case HeadlessOutcome::kLineFailed:
-      context.Fail(args.line, lastStatus);
+      context.Fail(lineFailure.subject, lineFailure.reason);
       break;
     case HeadlessOutcome::kFailurePause:
       context.err << "nvq-cli: " << args.line
@@ -132,6 +168,11 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
       context.err << "nvq-cli: " << args.line << ": stopped after " << *args.maxSeconds
                   << " seconds\n";
       if (saved) context.exitCode = kExitTimeLimit;
+      break;
+    case HeadlessOutcome::kSignal:
+      context.err << "nvq-cli: " << args.line << ": ended by " << SignalName(signals->Signal())
+                  << (lineWasOpen ? "; what was learnt is saved\n" : "\n");
+      if (saved) context.exitCode = ExitCodeOfSignal(signals->Signal());
       break;
   }
 }
@@ -158,8 +199,8 @@ void AddOnlineCommands(CLI::App& app, CliContext& context) {
   online->add_option("--log-dir", args->logDir,
                      "directory of the session log, the spool and deadends.txt (default: the "
                      "current directory)");
-  AddSectorsOption(*online, args->sectors, "sectors of a new database");
-  AddPortsOption(*online, args->ports, "port capacity of a new database");
+  args->sectorsOption = AddSectorsOption(*online, args->sectors, "sectors of a new database");
+  args->portsOption = AddPortsOption(*online, args->ports, "port capacity of a new database");
   online->callback([&context, args] { RunOnline(context, *args); });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/line_system.h"
 #include "platform/listen_system.h"
 #include "platform/output_file.h"
+#include "platform/termination_signals.h"
 
 namespace nvq {
 namespace {

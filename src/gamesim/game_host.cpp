@@ -212,7 +212,8 @@ void GameHost::TakePromptKey(char key) {
     return;
   }
   if (byte < 0x20 || byte >= 0x7F) return;
-  Print(std::string(1, key));
+  // The game echoes a command key as a capital, whichever was typed.
+  Print(std::string(1, static_cast<char>(std::toupper(byte))));
   PrintLine("");
   if (key == '?') {
     ShowHelp();

@@ -50,8 +50,8 @@ std::vector<std::string> SectorDisplayLines(const GameWorld& world, int s) {
 std::vector<std::string> TradeReportLines(const GameWorld& world, int s) {
   const WorldPort& port = *world.ports[static_cast<std::size_t>(s)];
   std::vector<std::string> lines = {
-      "Docking at " + PortName(s) + ".",
       "",
+      "Docking at " + PortName(s) + ".",
       " T  Trade goods at this port",
       " Q  Leave the port",
       "",
@@ -93,7 +93,6 @@ void AddPlayerCommands(GameHost& host) {
       AfterCommand(h);
       return;
     }
-    h.PrintLine("");
     for (const std::string& line : TradeReportLines(h.World(), h.ShipSector())) h.PrintLine(line);
     AfterCommand(h);
   });

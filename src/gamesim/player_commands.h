@@ -14,7 +14,8 @@ void AddPlayerCommands(GameHost& host);
 // The display of sector s: "Sector  : s in AREA.", the port line when it has one, and the
 // warps, unexplored ones in parentheses.
 std::vector<std::string> SectorDisplayLines(const GameWorld& world, int s);
-// The port of sector s docked at: the trade prompt's dialogue up to the commerce table.
+// What docking at the port of sector s prints after the command line, as the game does: the
+// port's menu, whose sixth line is "Enter your choice [T] ? T", then the commerce table.
 std::vector<std::string> TradeReportLines(const GameWorld& world, int s);
 
 }  // namespace nvq

@@ -79,6 +79,7 @@ void CimUpdateJob::Evaluate(OnlineJobContext& session) {
   // What the report held is not judged here, but a spool that could not be read back is no
   // success.
   if (!result.opened || result.readError) {
+    failed_ = true;
     session.ShowStatus("I/O Error");
     return;
   }
@@ -89,6 +90,7 @@ void CimUpdateJob::Evaluate(OnlineJobContext& session) {
 // write that fails after the spool was created says why.
 void CimUpdateJob::Fail(OnlineJobContext& session, const std::string& reason) {
   spool_.reset();
+  failed_ = true;
   session.ShowStatus(reason.empty() ? "I/O Error" : "I/O Error: " + reason);
   session.Step = OnlineJobContext::kStepFinished;
 }

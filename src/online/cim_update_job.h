@@ -24,6 +24,7 @@ class CimUpdateJob final : public OnlineJob {
       "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ";
 
   void StepProcedure(OnlineJobContext& session, OnlineProgramState& program) override;
+  bool Failed() const override { return failed_; }
 
  private:
   void CreateSpool(OnlineJobContext& session);
@@ -32,6 +33,7 @@ class CimUpdateJob final : public OnlineJob {
   void Fail(OnlineJobContext& session, const std::string& reason);
 
   std::unique_ptr<OutputFile> spool_;
+  bool failed_ = false;
 };
 
 }  // namespace nvq

@@ -1,60 +1,62 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <optional>
 
+#include "online/game_connection.h"
 #include "online/game_line.h"
 
 namespace nvq {
 
-// The driver operations of the online session over one GameLine, with the receive ring of
-// kRingCells cells of which one always stays free. Bytes move from the line into the ring only
-// while the ring has room: a full ring takes no more, and the rest waits in the system (and,
-// over TCP, in the host through flow control) until the session reads again.
+// The driver operations of the online session over the program's current game connection.
+// The connection stays open between sessions: ComOpen with the settings it was opened with
+// keeps it (a port that is open is never opened a second time), and only ComClose, other
+// settings or a line that has ended make a new one. Bytes move from the line into the ring
+// only while the ring has room: a full ring takes no more, and the rest waits in the system
+// (and, over TCP, in the host through flow control) until the session reads again.
 class ComDriver {
  public:
-  static constexpr std::size_t kRingCells = 2049;
+  static constexpr std::size_t kRingCells = GameConnection::kRingCells;
 
   explicit ComDriver(LineOpener& opener) : opener_(opener) {}
   ~ComDriver() { ComClose(); }
   ComDriver(const ComDriver&) = delete;
   ComDriver& operator=(const ComDriver&) = delete;
 
-  // Empties the ring and opens the line; an open line is closed first. The line may still be
+  // Opens the line unless the connection of these settings is still live. The line may still be
   // connecting afterwards, or have failed: see Line().
   void ComOpen(const LineSettings& settings);
-  // Uses a line opened elsewhere (a connection the proxy holds) instead of opening one.
+  // Uses a line or a connection opened elsewhere (the proxy's) instead of opening one; the
+  // driver's own connection is closed first.
   void ComAttach(std::unique_ptr<GameLine> line);
+  void ComAttach(std::shared_ptr<GameConnection> connection);
+  // Closes the connection (drops DTR, ends a telnet game).
   void ComClose();
-  bool IsOpen() const { return line_ != nullptr; }
+  // Lets go of a connection that belongs to someone else without closing it.
+  void Release();
+  bool IsOpen() const { return connection_ != nullptr; }
 
   // True when a byte waits in the ring; first moves what the line has into the ring's room.
-  bool ComCharReady();
+  bool ComCharReady() { return connection_ != nullptr && connection_->CharReady(); }
   // The caller has seen ComCharReady() true.
-  std::uint8_t ComReadChar();
+  std::uint8_t ComReadChar() { return connection_->ReadChar(); }
   // Does nothing while no line is open.
   void ComSendChar(std::uint8_t ch);
 
-  // Moves received bytes into the ring's room and sends what is queued, without blocking.
-  void Pump();
-  std::size_t Pending() const;
+  void Pump() {
+    if (connection_ != nullptr) connection_->Pump();
+  }
+  std::size_t Pending() const { return connection_ != nullptr ? connection_->Pending() : 0; }
 
-  // The open line, or null; for its state, reason, name and descriptor.
-  GameLine* Line() const { return line_.get(); }
-  // Gives the line back without closing it (the proxy keeps its connection).
-  std::unique_ptr<GameLine> Detach();
+  // The connection's line, or null; for its state, reason, name and descriptor.
+  GameLine* Line() const { return connection_ != nullptr ? &connection_->Line() : nullptr; }
+  const std::shared_ptr<GameConnection>& Connection() const { return connection_; }
 
  private:
-  void ResetRing();
-
   LineOpener& opener_;
-  std::unique_ptr<GameLine> line_;
-  std::array<std::uint8_t, kRingCells> ring_{};
-  std::size_t head_ = 0;  // next cell written
-  std::size_t tail_ = 0;  // next cell read
-  std::string incoming_;  // scratch for Pump
+  std::shared_ptr<GameConnection> connection_;
+  std::optional<LineSettings> openedWith_;  // none for an attached connection
 };
 
 }  // namespace nvq

@@ -30,10 +30,6 @@ void StayAt(OnlineJobContext& session, int position) {
   if (position == kDonePosition) session.SubBase = OnlineJobContext::kNoSubBase;
 }
 
-bool ContinuesCourse(char c) {
-  return (c >= '0' && c <= '9') || c == '>' || c == '(';
-}
-
 }  // namespace
 
 void ActivateComputer(OnlineJobContext& session, OnlineProgramState& program) {
@@ -115,7 +111,7 @@ bool CollectCourse(const OnlineJobContext& session, CourseText& text) {
     } else {
       line = {};
     }
-    if (line.empty() || !ContinuesCourse(line.front())) break;
+    if (!ContinuesCourse(line)) break;
   }
   return true;
 }

@@ -23,8 +23,8 @@ void ActivateComputer(OnlineJobContext& session, OnlineProgramState& program);
 void PlotCourse(OnlineJobContext& session, std::uint16_t from, std::uint16_t to);
 
 // Joins the course display that follows the newest "shortest" heading among the previous 19
-// lines: the line after the heading, then the following completed lines while they begin with a
-// digit, ">" or "(". False when no heading is found.
+// lines: the line after the heading, then the following completed lines while they go on with
+// the course (ContinuesCourse). False when no heading is found.
 bool CollectCourse(const OnlineJobContext& session, CourseText& text);
 
 }  // namespace nvq

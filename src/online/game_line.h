@@ -38,6 +38,10 @@ class GameLine {
   virtual void Pump(std::string& received, std::size_t maxBytes) = 0;
   // Queues data bytes for the host; a telnet line escapes 0xFF and sends a lone CR as CR NUL.
   virtual void Send(std::string_view bytes) = 0;
+  // How many bytes wait to go out: a caller that relays into the line sends no more while it is
+  // kQueueLimit or above, so a peer that does not read slows the sender down.
+  virtual std::size_t QueuedOutput() const { return 0; }
+  static constexpr std::size_t kQueueLimit = 64 * 1024;
   // Drops DTR and RTS or closes the connection. Closing twice is harmless.
   virtual void Close() = 0;
 };
@@ -51,6 +55,7 @@ struct LineSettings {
   int parity = 4;
   int dataBits = 3;
   int stopBits = 0;
+  bool operator==(const LineSettings&) const = default;
 };
 
 // Opens the line that a COM port stands for. Never returns null: a line that cannot be opened

@@ -14,9 +14,11 @@ constexpr std::chrono::milliseconds kNoDescriptorWait{10};
 
 HeadlessOutcome RunSessionHeadless(OnlineSession& session, const ComDriver& driver,
                                    DescriptorWait& wait, Clock& clock,
-                                   std::optional<std::chrono::milliseconds> limit) {
+                                   std::optional<std::chrono::milliseconds> limit,
+                                   TerminationSignals* signals) {
   const auto start = clock.Now();
   for (;;) {
+    if (signals != nullptr && signals->Raised()) return HeadlessOutcome::kSignal;
     const OnlineSession::PassResult pass = session.Pass();
     if (session.LineLost()) return HeadlessOutcome::kLineFailed;
     if (session.FailurePaused()) return HeadlessOutcome::kFailurePause;
@@ -32,7 +34,12 @@ HeadlessOutcome RunSessionHeadless(OnlineSession& session, const ComDriver& driv
     const int fd = session.WaitDescriptor();
     const GameLine* line = driver.Line();
     if (fd < 0) timeout = std::min(timeout, kNoDescriptorWait);
-    wait.Wait(fd, line != nullptr && line->WantsWrite(), timeout);
+    const bool forWrite = line != nullptr && line->WantsWrite();
+    if (signals != nullptr) {
+      wait.WaitOrWake(fd, forWrite, signals->Descriptor(), timeout);
+    } else {
+      wait.Wait(fd, forWrite, timeout);
+    }
   }
 }
 

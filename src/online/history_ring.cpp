@@ -3,8 +3,9 @@
 namespace nvq {
 
 HistoryRing::HistoryRing() {
-  // Room for a whole line in every slot up front, so that receiving allocates nothing.
-  for (std::string& slot : slots_) slot.reserve(kLineLength);
+  // Room for a usual line in every slot up front, so that receiving seldom allocates; a longer
+  // line grows its slot once and keeps the room.
+  for (std::string& slot : slots_) slot.reserve(kUsualLength);
 }
 
 void HistoryRing::Reset() {

@@ -7,19 +7,20 @@
 
 namespace nvq {
 
-// The last 100 received lines of an online session, each cut to its first 100 characters. Line
+// The last 100 received lines of an online session, each cut to its first 64 KiB (the jobs read
+// whole course lines; the view shows the first columns of each, the log every byte). Line
 // numbers L = 1..LineCount() run from the oldest kept line to the current one, the line still
 // being received; slots are 1..100 and are used as a ring once all of them are taken.
 class HistoryRing {
  public:
   static constexpr int kLines = 100;
-  static constexpr std::size_t kLineLength = 100;
+  static constexpr std::size_t kLineLength = 64 * 1024;
 
   HistoryRing();
 
   // Back to one empty current line.
   void Reset();
-  // Adds a character to the current line; characters beyond the 100th are dropped.
+  // Adds a character to the current line; characters beyond kLineLength are dropped.
   void Append(char ch) {
     std::string& line = slots_[curLine_ - 1];
     if (line.size() < kLineLength) line.push_back(ch);
@@ -38,6 +39,8 @@ class HistoryRing {
   std::string_view Previous(int j) const { return Line(lineCount_ - j); }
 
  private:
+  static constexpr std::size_t kUsualLength = 128;
+
   std::array<std::string, kLines> slots_;
   int lineCount_ = 1;
   int curLine_ = 1;

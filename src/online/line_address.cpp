@@ -55,4 +55,14 @@ std::optional<LineAddress> ParseLineAddress(std::string_view text) {
   return address;
 }
 
+std::string FullLineAddress(std::string_view text) {
+  const std::optional<LineAddress> address = ParseLineAddress(text);
+  if (!address) return std::string(text);
+  if (address->kind == LineAddress::Kind::kDevice) return address->path;
+  const std::string scheme = address->kind == LineAddress::Kind::kTelnet ? "telnet://" : "tcp://";
+  const bool ipv6 = address->host.find(':') != std::string::npos;
+  const std::string host = ipv6 ? "[" + address->host + "]" : address->host;
+  return scheme + host + ":" + std::to_string(address->port);
+}
+
 }  // namespace nvq

@@ -22,4 +22,8 @@ inline constexpr int kTelnetPort = 23;
 // Empty for text that is none of the three forms (a relative path, a port outside 1..65535).
 std::optional<LineAddress> ParseLineAddress(std::string_view text);
 
+// The address written out in full, as the user would write it with every part named:
+// "telnet://127.0.0.1:23" for "telnet://127.0.0.1"; text that is no address stays as it is.
+std::string FullLineAddress(std::string_view text);
+
 }  // namespace nvq

@@ -16,40 +16,44 @@ constexpr std::string_view kDeadEndsFile = "deadends.txt";
 
 OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
                              std::optional<LineSettings> settings, int onlineMode,
-                             std::unique_ptr<OnlineJob> job, OnlineProgramState& program)
+                             std::unique_ptr<OnlineJob> job)
     : services_(std::move(services)),
-      driver_(driver),
       port_(settings ? settings->port : 0),
       job_(std::move(job)),
-      program_(program),
       log_(services_.files, services_.output, services_.programDir),
       start_(services_.clock.Now()) {
   OnlineMode = static_cast<std::uint16_t>(onlineMode);
-  received_.reserve(ComDriver::kRingCells);
-  if (settings) driver_.ComOpen(*settings);
-  if (driver_.Line() != nullptr && driver_.Line()->State() == LineState::kConnecting) {
-    ShowStatus("Connecting to " + driver_.Line()->Name() + "...");
+  received_.reserve(kPassBytes);
+  if (settings) driver.ComOpen(*settings);
+  connection_ = driver.Connection();
+  if (connection_ == nullptr) return;
+  // The game waits where the last job left it, at the prompt it printed then.
+  for (const char ch : connection_->UnfinishedLine()) history_.Append(ch);
+  if (connection_->Line().State() == LineState::kConnecting) {
+    ShowStatus("Connecting to " + connection_->Line().Name() + "...");
   }
 }
 
 OnlineSession::~OnlineSession() {
   log_.Flush();
-  driver_.ComClose();
+  // A connect that has not been made yet has no game to keep: ending the session gives it up.
+  if (connection_ != nullptr && connection_->Line().State() == LineState::kConnecting) {
+    connection_->Close();
+  }
 }
 
 std::string OnlineSession::LineTitle() const {
   std::string title = "COM " + std::to_string(port_ + 1);
-  if (const GameLine* line = driver_.Line()) title += " (" + line->Name() + ")";
+  if (connection_ != nullptr) title += " (" + connection_->Line().Name() + ")";
   return title;
 }
 
 bool OnlineSession::LineOpen() const {
-  const GameLine* line = driver_.Line();
-  return !lineLost_ && line != nullptr && line->State() == LineState::kOpen;
+  return !lineLost_ && connection_ != nullptr && connection_->Line().State() == LineState::kOpen;
 }
 
 bool OnlineSession::JobMayStep() {
-  const GameLine* line = driver_.Line();
+  const GameLine* line = connection_ != nullptr ? &connection_->Line() : nullptr;
   if (lineLost_ || line == nullptr) return false;
   if (line->State() == LineState::kOpen) lineSeenOpen_ = true;
   // A line that ended after it was open still has its last bytes to show.
@@ -57,30 +61,31 @@ bool OnlineSession::JobMayStep() {
 }
 
 int OnlineSession::WaitDescriptor() const {
-  const GameLine* line = driver_.Line();
-  if (!running_ || lineLost_ || line == nullptr) return -1;
-  return line->Descriptor();
+  if (!running_ || lineLost_ || connection_ == nullptr) return -1;
+  return connection_->Line().Descriptor();
 }
 
 OnlineSession::PassResult OnlineSession::Pass() {
   PassResult result;
-  if (!running_) return result;
+  // A connection that has ended is read no more: nothing on it belongs to this job now.
+  if (!running_ || lineLost_) return result;
   result.ran = true;
   result.lineCompleted = ReadLine();
   result.bytesRead = received_.size();
   if (Step < kStepFinished && JobMayStep() && job_ != nullptr) {
     const auto before = std::tie(Step, SubBase, WorkSector, Tries);
     const std::tuple<std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t> was = before;
-    job_->StepProcedure(*this, program_);
+    job_->StepProcedure(*this, connection_->Game());
     result.jobMoved = was != before;
   }
   CheckLine();
   // What the job typed goes out now, not after the next wait.
-  driver_.Pump();
+  if (connection_ != nullptr && !lineLost_) connection_->Pump();
   if (std::optional<std::string> failure = log_.TakeFailure()) {
     ShowStatus(std::string(kLogFailedText) + *failure);
   }
-  result.moreWaiting = driver_.Pending() > 0;
+  result.moreWaiting = (connection_ != nullptr && connection_->Pending() > 0) ||
+                       (!result.lineCompleted && result.bytesRead >= kPassBytes);
   if (!result.lineCompleted && !result.moreWaiting) log_.Flush();
   return result;
 }
@@ -88,8 +93,9 @@ OnlineSession::PassResult OnlineSession::Pass() {
 bool OnlineSession::ReadLine() {
   received_.clear();
   bool lineEnded = false;
-  while (!lineEnded && driver_.ComCharReady()) {
-    const char ch = static_cast<char>(driver_.ComReadChar());
+  if (connection_ == nullptr) return false;
+  while (!lineEnded && received_.size() < kPassBytes && connection_->CharReady()) {
+    const char ch = static_cast<char>(connection_->ReadChar());
     received_.push_back(ch);
     if (ch == kLineFeed) {
       lineEnded = true;
@@ -104,8 +110,8 @@ bool OnlineSession::ReadLine() {
 }
 
 void OnlineSession::CheckLine() {
-  const GameLine* line = driver_.Line();
-  if (lineLost_ || line == nullptr) return;
+  if (lineLost_ || connection_ == nullptr) return;
+  const GameLine* line = &connection_->Line();
   switch (line->State()) {
     case LineState::kConnecting:
       return;
@@ -116,7 +122,7 @@ void OnlineSession::CheckLine() {
       break;
   }
   // What arrived before the end is still read, logged and shown to the job first.
-  if (driver_.Pending() > 0) return;
+  if (connection_->Pending() > 0) return;
   lineLost_ = true;
   log_.Flush();
   std::string text;
@@ -138,7 +144,7 @@ void OnlineSession::ShowStatus(std::string_view text) {
 
 void OnlineSession::SendText(std::string_view bytes) {
   if (!LineOpen()) return;
-  for (const char ch : bytes) driver_.ComSendChar(static_cast<std::uint8_t>(ch));
+  for (const char ch : bytes) connection_->Send(std::string_view(&ch, 1));
 }
 
 void OnlineSession::SendNumber(unsigned number) {

@@ -75,17 +75,14 @@ class OnlineJobContext {
   std::uint16_t Neighbour = 0;  // the dead-end candidate's neighbour N
 };
 
-// Program-wide online state that outlives one session: the computer prompt reached once.
-struct OnlineProgramState {
-  bool ComputerReady = false;
-};
-
 // One online job (OnlineMode 1..4): its step procedure, called once per session pass while
 // Step < 9999, and whatever the job keeps beside the session's fields (the spool file).
 class OnlineJob {
  public:
   virtual ~OnlineJob() = default;
   virtual void StepProcedure(OnlineJobContext& session, OnlineProgramState& program) = 0;
+  // The job ended on an error of its own (the CIM spool not written), not on success.
+  virtual bool Failed() const { return false; }
 };
 
 // The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered) or 4 (dead-end).
@@ -108,18 +105,21 @@ struct OnlineSessionListener {
   std::function<void(std::uint16_t sector)> deadEnd;
 };
 
-// One online session without a screen: opens the line and the log, cuts what the host sends
-// into lines kept in a ring of 100, writes every byte to the log and calls the job's step
-// procedure once per pass. The session ends, and closes the line, when the object goes.
+// One online session without a screen: opens the line unless the driver's connection is still
+// live, opens the log, cuts what the host sends into lines kept in a ring of 100, writes every
+// byte to the log and calls the job's step procedure once per pass. It works on the connection
+// it began with for its whole life; when that connection ends, so does the job. The connection
+// stays open when the session ends: the game is where the job left it, and the line the host
+// had begun (its prompt) is the current line of the next session.
 class OnlineSession final : public OnlineJobContext {
  public:
   static constexpr std::string_view kPausedText = "P A U S E D";
   static constexpr std::string_view kLogFailedText = "Session log not written: ";
 
-  // settings: the line to open; nullopt when the driver already holds an open line.
+  // settings: the line to open; nullopt when the driver already holds the connection to use.
   OnlineSession(OnlineSessionServices services, ComDriver& driver,
                 std::optional<LineSettings> settings, int onlineMode,
-                std::unique_ptr<OnlineJob> job, OnlineProgramState& program);
+                std::unique_ptr<OnlineJob> job);
   ~OnlineSession() override;
   OnlineSession(const OnlineSession&) = delete;
   OnlineSession& operator=(const OnlineSession&) = delete;
@@ -146,6 +146,10 @@ class OnlineSession final : public OnlineJobContext {
   bool JobFinished() const { return Step >= kStepFinished; }
   // The job ended because the line could not be opened, failed or was closed by the host.
   bool LineLost() const { return lineLost_; }
+  // The job finished on an error of its own ("I/O Error").
+  bool JobFailed() const { return job_ != nullptr && job_->Failed(); }
+  // The line was open at some time (a lost line then broke off rather than failed to open).
+  bool LineWasOpen() const { return lineSeenOpen_; }
   // Stopped by the job's failure pause and not started again since.
   bool FailurePaused() const { return failurePaused_; }
   const std::string& SavedStatus() const { return savedStatus_; }
@@ -176,6 +180,10 @@ class OnlineSession final : public OnlineJobContext {
   void ReportDeadEnd(std::uint16_t sector) override;
 
  private:
+  // The most bytes one pass reads: however long a line the host sends, the job, the time limit
+  // and the screen get their turn.
+  static constexpr std::size_t kPassBytes = 16 * 1024;
+
   bool ReadLine();
   bool JobMayStep();
   void CheckLine();
@@ -183,10 +191,9 @@ class OnlineSession final : public OnlineJobContext {
   std::string LineTitle() const;
 
   OnlineSessionServices services_;
-  ComDriver& driver_;
+  std::shared_ptr<GameConnection> connection_;  // null when the driver had none to give
   int port_ = 0;
   std::unique_ptr<OnlineJob> job_;
-  OnlineProgramState& program_;
   OnlineSessionListener listener_;
 
   HistoryRing history_;

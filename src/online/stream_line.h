@@ -24,6 +24,7 @@ class StreamLine : public GameLine {
   bool WantsWrite() const override { return state_ == LineState::kOpen && !output_.empty(); }
   void Pump(std::string& received, std::size_t maxBytes) override;
   void Send(std::string_view bytes) override;
+  std::size_t QueuedOutput() const override { return output_.size(); }
   void Close() override;
 
   // The reason for a line that could not be opened: the system's text for error, starting

@@ -47,50 +47,6 @@ std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
   return address;
 }
 
-// The host connection as an online job sees it: the proxy's own, whose output still goes to the
-// client, the log and the live capture as the job reads it.
-class TelnetProxy::LentLine final : public GameLine {
- public:
-  explicit LentLine(TelnetProxy& proxy) : proxy_(proxy), name_(proxy.host_->Name()) {}
-  ~LentLine() override { Close(); }
-
-  LineState State() const override {
-    if (!open_ || proxy_.host_ == nullptr) return LineState::kClosed;
-    return proxy_.host_->State();
-  }
-  const std::string& Reason() const override {
-    if (!open_ || proxy_.host_ == nullptr) return kGone;
-    return proxy_.host_->Reason();
-  }
-  const std::string& Name() const override { return name_; }
-  int Descriptor() const override {
-    return open_ && proxy_.host_ != nullptr ? proxy_.host_->Descriptor() : -1;
-  }
-  bool WantsWrite() const override {
-    return open_ && proxy_.host_ != nullptr && proxy_.host_->WantsWrite();
-  }
-  void Pump(std::string& received, std::size_t maxBytes) override {
-    if (!open_ || proxy_.host_ == nullptr) return;
-    const std::size_t before = received.size();
-    proxy_.host_->Pump(received, maxBytes);
-    proxy_.JobHostBytes(std::string_view(received).substr(before));
-  }
-  void Send(std::string_view bytes) override {
-    if (open_ && proxy_.host_ != nullptr) proxy_.host_->Send(bytes);
-  }
-  void Close() override {
-    if (!open_) return;
-    open_ = false;
-    proxy_.EndJob();
-  }
-
- private:
-  static inline const std::string kGone = "The player's client left; the connection was closed";
-  TelnetProxy& proxy_;
-  std::string name_;
-  bool open_ = true;
-};
-
 TelnetProxy::TelnetProxy(LineSystem& lines, ListenSystem& listen, ListenAddress address,
                          HostOpener openHost, ProxyStorage storage)
     : lines_(lines),
@@ -121,7 +77,7 @@ std::vector<WatchedDescriptor> TelnetProxy::Watched() const {
   if (client_) watched.push_back({client_->Descriptor(), client_->WantsWrite()});
   // While a job runs, the job's session reads the host; while the client lags, nobody does.
   if (host_ && !jobRunning_ && !(client_ && client_->WantsWrite())) {
-    watched.push_back({host_->Descriptor(), host_->WantsWrite()});
+    watched.push_back({host_->Line().Descriptor(), host_->Line().WantsWrite()});
   }
   return watched;
 }
@@ -148,7 +104,9 @@ void TelnetProxy::Pump() {
     return;
   }
   scratch_.clear();
-  client_->Pump(scratch_, kPumpBytes);
+  // The client's keys are taken only while the host takes what it was sent before.
+  const bool hostTakes = !host_ || host_->Line().QueuedOutput() < GameLine::kQueueLimit;
+  client_->Pump(scratch_, hostTakes ? kPumpBytes : 0);
   // During a job the player watches; what they type would disturb the job's dialogue.
   if (!scratch_.empty() && !jobRunning_ && host_) host_->Send(scratch_);
   if (client_->State() != LineState::kOpen) {
@@ -159,14 +117,14 @@ void TelnetProxy::Pump() {
   // down instead of filling the memory.
   if (host_ && !jobRunning_ && !client_->WantsWrite()) {
     scratch_.clear();
-    host_->Pump(scratch_, kPumpBytes);
+    host_->PumpInto(scratch_, kPumpBytes);
     HostBytes(scratch_);
   }
-  if (host_ && (host_->State() == LineState::kClosed || host_->State() == LineState::kFailed)) {
-    std::string reason = host_->Reason().empty() ? "closed" : host_->Reason();
-    client_->Send("[NVQ] " + hostAddress_ + ": " + reason + "\r\n");
-    host_->Close();
-    host_.reset();
+  // While a job runs, its session reads the host; the proxy only sees that the host has gone.
+  if (host_ && !host_->Live() && !(jobRunning_ && host_->Pending() > 0)) {
+    const std::string& why = host_->Line().Reason();
+    client_->Send("[NVQ] " + hostAddress_ + ": " + (why.empty() ? "closed" : why) + "\r\n");
+    CloseHost();
     FinishSession();
     draining_ = true;
     std::string none;
@@ -197,18 +155,18 @@ void TelnetProxy::Accept() {
 
 void TelnetProxy::StartClient(int fd) {
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
-  host_ = openHost_();
-  const std::optional<LineAddress> address = ParseLineAddress(host_ ? host_->Name() : "");
-  if (!host_ || !address || address->kind == LineAddress::Kind::kDevice) {
-    const std::string name = host_ ? host_->Name() : std::string();
-    if (host_) host_->Close();
-    host_.reset();
+  std::unique_ptr<GameLine> line = openHost_();
+  const std::optional<LineAddress> address = ParseLineAddress(line ? line->Name() : "");
+  if (!line || !address || address->kind == LineAddress::Kind::kDevice) {
+    const std::string name = line ? line->Name() : std::string();
+    if (line) line->Close();
     client_->Send("[NVQ] " + name + " is no telnet:// or tcp:// line; bye\r\n");
     EndClient("");
     return;
   }
+  host_ = std::make_shared<GameConnection>(std::move(line));
   hostAddress_ = address->host + ":" + std::to_string(address->port);
-  if (auto* telnet = dynamic_cast<TelnetLine*>(host_.get())) {
+  if (auto* telnet = dynamic_cast<TelnetLine*>(&host_->Line())) {
     telnet->OnHostOption([this](int option, bool enabled) {
       if (client_) client_->Offer(option, enabled);
     });
@@ -229,11 +187,6 @@ void TelnetProxy::HostBytes(std::string_view bytes) {
   if (capture_) capture_->Feed(bytes);
 }
 
-void TelnetProxy::JobHostBytes(std::string_view bytes) {
-  // The job's session logs and evaluates these itself.
-  if (client_) client_->Send(bytes);
-}
-
 void TelnetProxy::EndClient(const std::string& why) {
   if (client_) {
     if (!why.empty()) client_->Send(why);
@@ -243,13 +196,17 @@ void TelnetProxy::EndClient(const std::string& why) {
     client_.reset();
     ++clientsLeft_;
   }
-  if (host_) {
-    host_->Close();
-    host_.reset();
-  }
+  CloseHost();
   FinishSession();
   draining_ = false;
   jobRunning_ = false;
+}
+
+void TelnetProxy::CloseHost() {
+  if (!host_) return;
+  host_->SetWatcher({});
+  host_->Close();
+  host_.reset();
 }
 
 void TelnetProxy::FinishSession() {
@@ -263,17 +220,26 @@ void TelnetProxy::Disconnect() {
   EndClient("");
 }
 
-std::unique_ptr<GameLine> TelnetProxy::LendHostLine() {
-  if (!client_ || !host_ || jobRunning_) return nullptr;
+std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
+  if (!client_ || !host_ || jobRunning_ || draining_) return nullptr;
   jobRunning_ = true;
   if (log_) log_->Flush();  // the log is whole up to the job
   client_->Send(kJobRunningText);
-  return std::make_unique<LentLine>(*this);
+  // The player watches the job: the host's output reaches the client as the job's session
+  // reads it (the session logs and evaluates it itself), no faster than the client takes it.
+  ClientLine* client = client_.get();
+  host_->SetWatcher({[client] {
+                       const std::size_t queued = client->QueuedOutput();
+                       return queued < GameLine::kQueueLimit ? GameLine::kQueueLimit - queued : 0;
+                     },
+                     [client](std::string_view bytes) { client->Send(bytes); }});
+  return host_;
 }
 
 void TelnetProxy::EndJob() {
   if (!jobRunning_) return;
   jobRunning_ = false;
+  if (host_) host_->SetWatcher({});
   if (client_) client_->Send(kJobFinishedText);
 }
 

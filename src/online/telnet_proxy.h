@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/live_capture.h"
+#include "online/game_connection.h"
 #include "online/game_line.h"
 #include "online/session_log.h"
 #include "platform/file_system.h"
@@ -37,7 +38,10 @@ struct ProxyStorage {
 // and the bytes are relayed both ways, what the host sends also going into a session log and
 // the live capture. An online job can borrow the host connection: the host's output still
 // reaches the client (the job's own session logs and evaluates it), while the client's keys are
-// held back and dropped. Nothing here blocks.
+// held back and dropped. The connection lives until the client leaves or the host closes it;
+// a job that borrowed it sees it end then, and the next client's connection is another one.
+// Each direction is read only while the other side takes what it is given, so neither a slow
+// client nor a host that does not read makes the proxy grow. Nothing here blocks.
 class ClientLine;
 
 class TelnetProxy {
@@ -74,27 +78,24 @@ class TelnetProxy {
   // The path of the current client's session log; empty without one.
   std::string LogPath() const;
 
-  // A line over the host connection for an online job, or null without a client. Its Close
-  // hands the keys back and leaves the connection open.
-  std::unique_ptr<GameLine> LendHostLine();
+  // The host connection for an online job, or null without a client (or while a job runs).
+  // EndJob hands the keys back; the connection stays open.
+  std::shared_ptr<GameConnection> LendHost();
+  void EndJob();
   bool JobRunning() const { return jobRunning_; }
   // How many bytes the host has sent through the proxy outside jobs since it was made.
   std::uint64_t HostBytesSeen() const { return hostBytesSeen_; }
 
  private:
-  class LentLine;
-  friend class LentLine;
-
   void Accept();
   void StartClient(int fd);
   void EndClient(const std::string& why);
   // What the host sent, outside a job: to the client, the session log and the live capture.
   void HostBytes(std::string_view bytes);
-  // What the host sent while a job runs: to the client only.
-  void JobHostBytes(std::string_view bytes);
   // Ends the live capture and the session log of the connection.
   void FinishSession();
-  void EndJob();
+  // Ends the host connection; a job that borrowed it sees it gone.
+  void CloseHost();
 
   LineSystem& lines_;
   ListenSystem& listen_;
@@ -104,7 +105,7 @@ class TelnetProxy {
   int listener_ = -1;
   int port_ = 0;
   std::unique_ptr<ClientLine> client_;
-  std::unique_ptr<GameLine> host_;
+  std::shared_ptr<GameConnection> host_;
   std::string hostAddress_;  // HOST:PORT
   std::unique_ptr<SessionLog> log_;
   std::unique_ptr<LiveCapture> capture_;

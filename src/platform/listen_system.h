@@ -38,18 +38,4 @@ class ListenSystem {
 // The machine's system calls. Stateless, shared by the whole program.
 ListenSystem& RealListenSystem();
 
-// SIGINT and SIGTERM caught while the object lives and turned into a readable descriptor (a
-// pipe the handler writes to), so that a loop waiting on descriptors wakes when the program is
-// asked to end.
-class TerminationSignals {
- public:
-  virtual ~TerminationSignals() = default;
-  virtual int Descriptor() const = 0;
-  // True once one of the signals came.
-  virtual bool Raised() = 0;
-};
-
-// Catches the signals until the result is destroyed; one at a time in a process.
-std::unique_ptr<TerminationSignals> CatchTerminationSignals();
-
 }  // namespace nvq

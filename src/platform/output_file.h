@@ -17,7 +17,8 @@ class OutputFile {
   virtual bool Flush(std::string& error) = 0;
 };
 
-// Opens output files. Separate from FileSystem, whose writes replace whole files at once.
+// Opens output files. Separate from FileSystem, whose writes replace whole files at once. None
+// of them follows a symbolic link in place of the file: such a path is refused.
 class OutputFiles {
  public:
   virtual ~OutputFiles() = default;

@@ -17,6 +17,14 @@ class PollDescriptorWait final : public DescriptorWait {
     // An interrupted wait simply returns early: the caller looks again.
     ::poll(&entry, fd < 0 ? 0 : 1, milliseconds);
   }
+
+  void WaitOrWake(int fd, bool forWrite, int wakeFd, std::chrono::milliseconds timeout) override {
+    pollfd entries[2] = {};
+    nfds_t count = 0;
+    if (fd >= 0) entries[count++] = {fd, static_cast<short>(POLLIN | (forWrite ? POLLOUT : 0)), 0};
+    if (wakeFd >= 0) entries[count++] = {wakeFd, POLLIN, 0};
+    ::poll(entries, count, static_cast<int>(timeout.count()));
+  }
 };
 
 }  // namespace

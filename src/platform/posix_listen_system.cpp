@@ -1,12 +1,8 @@
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -75,60 +71,11 @@ class PosixListenSystem final : public ListenSystem {
   }
 };
 
-std::atomic<int> signalPipe{-1};
-
-extern "C" void OnTerminationSignal(int /*signal*/) {
-  const int fd = signalPipe.load();
-  const char byte = 1;
-  if (fd >= 0) [[maybe_unused]]
-    const ssize_t n = ::write(fd, &byte, 1);
-}
-
-class PipeTerminationSignals final : public TerminationSignals {
- public:
-  PipeTerminationSignals() {
-    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
-    signalPipe.store(fds_[1]);
-    struct sigaction action {};
-    action.sa_handler = &OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &oldInt_);
-    ::sigaction(SIGTERM, &action, &oldTerm_);
-  }
-  ~PipeTerminationSignals() override {
-    ::sigaction(SIGINT, &oldInt_, nullptr);
-    ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    signalPipe.store(-1);
-    for (int fd : fds_) {
-      if (fd >= 0) ::close(fd);
-    }
-  }
-  PipeTerminationSignals(const PipeTerminationSignals&) = delete;
-  PipeTerminationSignals& operator=(const PipeTerminationSignals&) = delete;
-
-  int Descriptor() const override { return fds_[0]; }
-  bool Raised() override {
-    char bytes[16];
-    while (fds_[0] >= 0 && ::read(fds_[0], bytes, sizeof bytes) > 0) raised_ = true;
-    return raised_;
-  }
-
- private:
-  int fds_[2] = {-1, -1};
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
-  bool raised_ = false;
-};
-
 }  // namespace
 
 ListenSystem& RealListenSystem() {
   static PosixListenSystem system;
   return system;
-}
-
-std::unique_ptr<TerminationSignals> CatchTerminationSignals() {
-  return std::make_unique<PipeTerminationSignals>();
 }
 
 }  // namespace nvq

@@ -65,18 +65,22 @@ class PosixOutputFiles final : public OutputFiles {
 
   std::unique_ptr<OutputFile> CreateReplacing(const std::string& path,
                                               std::string& error) override {
-    return Wrap(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), error);
+    return Wrap(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644),
+                error);
   }
 
   std::unique_ptr<OutputFile> OpenForAppending(const std::string& path,
                                                std::string& error) override {
-    return Wrap(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644), error);
+    return Wrap(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644),
+                error);
   }
 
  private:
+  // A planted link would have the program write wherever it points (over another file, or a new
+  // one elsewhere): the files are opened only under their own name.
   static std::unique_ptr<OutputFile> Wrap(int fd, std::string& error) {
     if (fd < 0) {
-      error = std::strerror(errno);
+      error = errno == ELOOP ? std::string("a symbolic link; not followed") : std::strerror(errno);
       return nullptr;
     }
     return std::make_unique<FdOutputFile>(fd);

@@ -1,13 +1,14 @@
 #include "universe/database_file.h"
 
-#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
+#include "universe/sqlite_database.h"
+
 namespace nvq {
 namespace {
-
-constexpr std::size_t kBlockBytes = kSectorsPerBlock * sizeof(SectorRecord);
 
 template <typename T>
 void Append(std::string& out, const T& value) {
@@ -22,13 +23,12 @@ bool Take(const std::string& in, std::size_t& pos, T& value) {
   return true;
 }
 
-bool ValidSectorCount(std::uint16_t count) {
+bool ValidDtbSectorCount(std::uint16_t count) {
   return count >= kSectorsPerBlock && count <= kLargestDtbSectorCount &&
          count % kSectorsPerBlock == 0;
 }
-
-bool ValidPortCapacity(std::uint16_t capacity) {
-  return capacity == 1000 || capacity == kLargestDtbPortCapacity;
+bool ValidDtbPortCapacity(std::uint16_t ports) {
+  return ports == 1000 || ports == kLargestDtbPortCapacity;
 }
 
 DatabaseResult Invalid(std::string reason) {
@@ -37,18 +37,181 @@ DatabaseResult Invalid(std::string reason) {
 
 constexpr const char* kNoPages = "the universe's pages are not available";
 
-// Whether blocks 0..count-1 of the sector table can be mapped; a store without its pages has none.
-bool BlocksReachable(SectorStore& store, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    if (store.MapBlock(static_cast<int>(k)) == nullptr) return false;
+std::string EncodeDtb(const UniverseImage& image) {
+  std::string out;
+  out.reserve(sizeof image.header + sizeof(SectorRecord) * image.sectors.size() + 4 +
+              sizeof(PortRecord) * image.ports.size() + sizeof(AreaRecord) * image.areas.size());
+  Append(out, image.header);
+  for (const SectorRecord& rec : image.sectors) Append(out, rec);
+  Append(out, static_cast<std::uint16_t>(image.ports.size()));
+  for (const PortRecord& port : image.ports) Append(out, port);
+  Append(out, static_cast<std::uint16_t>(image.areas.size()));
+  for (const AreaRecord& area : image.areas) Append(out, area);
+  return out;
+}
+
+DatabaseImageResult DecodeDtb(const std::string& bytes) {
+  DatabaseImageResult out;
+  const auto fail = [&out](std::string reason) {
+    out.status = DatabaseStatus::kInvalid;
+    out.reason = std::move(reason);
+    return out;
+  };
+  std::size_t pos = 0;
+  UniverseHeader header;
+  if (!Take(bytes, pos, header)) return fail("not a database (too short for its header)");
+  if (!ValidDtbSectorCount(header.SectorCount)) {
+    return fail("not a database (sector count " + std::to_string(header.SectorCount) + ")");
   }
-  return true;
+  if (!ValidDtbPortCapacity(header.MaxPorts)) {
+    return fail("not a database (port capacity " + std::to_string(header.MaxPorts) + ")");
+  }
+  const std::size_t sectorsAt = pos;
+  pos += header.SectorCount * sizeof(SectorRecord);
+  std::uint16_t portCount = 0;
+  if (pos > bytes.size() || !Take(bytes, pos, portCount)) return fail("truncated");
+  if (portCount > header.MaxPorts) {
+    return fail("not a database (" + std::to_string(portCount) + " ports, room for " +
+                std::to_string(header.MaxPorts) + ")");
+  }
+  const std::size_t portsAt = pos;
+  pos += portCount * sizeof(PortRecord);
+  std::uint16_t areaCount = 0;
+  if (pos > bytes.size() || !Take(bytes, pos, areaCount)) return fail("truncated");
+  if (areaCount > kMaxAreas) areaCount = kMaxAreas;
+  const std::size_t areasAt = pos;
+  if (bytes.size() - areasAt < areaCount * sizeof(AreaRecord)) return fail("truncated");
+
+  UniverseImage& image = out.image;
+  image.header = header;
+  image.sectors.resize(header.SectorCount);
+  std::memcpy(image.sectors.data(), bytes.data() + sectorsAt,
+              header.SectorCount * sizeof(SectorRecord));
+  image.ports.resize(portCount);
+  std::memcpy(image.ports.data(), bytes.data() + portsAt, portCount * sizeof(PortRecord));
+  for (std::size_t i = 0; i < areaCount; ++i) {
+    AreaRecord area;
+    std::memcpy(&area, bytes.data() + areasAt + i * sizeof(AreaRecord), sizeof(AreaRecord));
+    area.Name.ClampLength();
+    AreaRecord clean = area;
+    clean.Name.Set(area.Name.View());
+    image.areas.push_back(clean);
+  }
+  return out;
+}
+
+DatabaseImageResult ReadDtb(FileSystem& fs, const std::string& path) {
+  std::string bytes;
+  DatabaseImageResult out;
+  switch (fs.ReadWhole(path, kMaxDatabaseBytes, bytes)) {
+    case ReadStatus::kOk:
+      return DecodeDtb(bytes);
+    case ReadStatus::kCannotOpen:
+      out.status = DatabaseStatus::kCannotOpen;
+      out.reason = fs.WhyCannotOpen(path);
+      return out;
+    case ReadStatus::kReadError:
+      out.status = DatabaseStatus::kInvalid;
+      out.reason = "read error";
+      return out;
+    case ReadStatus::kTooLarge:
+      break;
+  }
+  out.status = DatabaseStatus::kInvalid;
+  out.reason = "not a database (larger than " + std::to_string(kMaxDatabaseBytes) + " bytes)";
+  return out;
+}
+
+std::int64_t SecondsSince1970(Clock& clock) {
+  return std::chrono::duration_cast<std::chrono::seconds>(clock.WallNow().time_since_epoch())
+      .count();
+}
+
+bool SameFigures(const PortRecord& a, const PortRecord& b) {
+  for (int j = 0; j < 3; ++j) {
+    if (a.Amount[j] != b.Amount[j] || a.Percent[j] != b.Percent[j]) return false;
+  }
+  return a.Sector == b.Sector;
+}
+
+bool HasFigures(const PortRecord& port) {
+  const PortRecord none{port.Sector, port.Class, {}, {}};
+  return !SameFigures(port, none);
+}
+
+// When each port's figures were learned: as the universe was loaded where they are unchanged,
+// now where they changed or are new.
+std::vector<std::int64_t> LearnedTimes(const UniverseImage& image, const SavedDatabase* saved,
+                                       std::int64_t now) {
+  std::vector<std::int64_t> learned(image.ports.size(), 0);
+  for (std::size_t i = 0; i < image.ports.size(); ++i) {
+    const PortRecord& port = image.ports[i];
+    if (saved != nullptr && i < saved->image.ports.size() &&
+        SameFigures(saved->image.ports[i], port)) {
+      learned[i] = saved->image.LearnedAt(i);
+    } else if (HasFigures(port)) {
+      learned[i] = now;
+    }
+  }
+  return learned;
+}
+
+void Remember(FileSystem& fs, const std::string& path, SectorStore& store, UniverseImage image,
+              std::int64_t generation) {
+  store.DatabaseFile = path;
+  store.DatabaseStamp = fs.Stamp(path);
+  store.SavedContent =
+      std::make_shared<const SavedDatabase>(SavedDatabase{path, std::move(image), generation});
+}
+
+DatabaseResult Write(FileSystem& fs, const std::string& path, const UniverseImage& image,
+                     const SavedDatabase* base, std::int64_t& generation) {
+  if (KindOfDatabase(path) == DatabaseKind::kSqlite) {
+    return WriteSqliteDatabase(fs, path, image, base, generation);
+  }
+  if (!FitsDtb(image.header.SectorCount, image.header.MaxPorts)) {
+    return DatabaseResult{DatabaseStatus::kWriteFailed,
+                          WhyNotDtb(image.header.SectorCount, image.header.MaxPorts)};
+  }
+  std::string error;
+  if (!fs.WriteWholeAtomic(path, EncodeDtb(image), error)) {
+    return DatabaseResult{DatabaseStatus::kWriteFailed, error};
+  }
+  generation = 0;
+  return {};
+}
+
+DatabaseResult Save(FileSystem& fs, const std::string& path, SectorStore& store, Clock& clock,
+                    bool onlyChanges) {
+  if (!store.Ready()) return DatabaseResult{DatabaseStatus::kWriteFailed, kNoPages};
+  UniverseImage image = TakeImage(store);
+  const SavedDatabase* saved = store.SavedContent.get();
+  const bool sameFile =
+      saved != nullptr && saved->path == path && KindOfDatabase(path) == DatabaseKind::kSqlite;
+  if (onlyChanges && sameFile && SameUniverse(saved->image, image)) return {};
+  image.learned = LearnedTimes(image, saved, SecondsSince1970(clock));
+  std::int64_t generation = 0;
+  const DatabaseResult result =
+      Write(fs, path, image, onlyChanges && sameFile ? saved : nullptr, generation);
+  if (result.ok()) Remember(fs, path, store, std::move(image), generation);
+  return result;
 }
 
 }  // namespace
 
+DatabaseKind KindOfDatabase(std::string_view path) {
+  if (path.size() < kSqliteExtension.size()) return DatabaseKind::kDtb;
+  const std::string_view tail = path.substr(path.size() - kSqliteExtension.size());
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(tail[i])) != kSqliteExtension[i]) {
+      return DatabaseKind::kDtb;
+    }
+  }
+  return DatabaseKind::kSqlite;
+}
+
 bool FitsDtb(std::uint16_t sectorCount, std::uint16_t maxPorts) {
-  return ValidSectorCount(sectorCount) && ValidPortCapacity(maxPorts);
+  return ValidDtbSectorCount(sectorCount) && ValidDtbPortCapacity(maxPorts);
 }
 
 bool FitsDtb(const SectorStore& store) {
@@ -68,126 +231,98 @@ std::string WhyNotDtb(const SectorStore& store) {
 }
 
 std::string EncodeDatabase(SectorStore& store) {
-  std::string out;
-  const UniverseHeader header = store.Header();
-  const std::size_t sectorBytes = sizeof(SectorRecord) * store.SectorCount();
-  out.reserve(sizeof header + sectorBytes + 4 + sizeof(PortRecord) * store.PortCount() +
-              sizeof(AreaRecord) * store.AreaCount());
-  Append(out, header);
-  for (int k = 0; k < store.BlockCount(); ++k) {
-    const std::size_t bytes = std::min(kBlockBytes, sectorBytes - k * kBlockBytes);
-    if (const std::uint8_t* block = store.MapBlock(k)) {
-      out.append(reinterpret_cast<const char*>(block), bytes);
-    } else {
-      out.append(bytes, '\0');
-    }
-  }
-  Append(out, store.PortCount());
-  PortRecord port;
-  for (long k = 1; k <= store.PortCount(); ++k) {
-    store.ReadPortInto(port, k);
-    Append(out, port);
-  }
-  Append(out, store.AreaCount());
-  for (const AreaRecord& area : store.Areas) {
-    AreaRecord clean = area;
-    clean.Name.Set(area.Name.View());  // the cells after the name are written as zeros
-    Append(out, clean);
-  }
-  return out;
+  return EncodeDtb(TakeImage(store));
 }
 
 std::size_t UniverseFingerprint(SectorStore& store) {
   return std::hash<std::string>{}(EncodeDatabase(store));
 }
 
+DatabaseImageResult ReadDatabaseImage(FileSystem& fs, const std::string& path) {
+  if (KindOfDatabase(path) == DatabaseKind::kDtb) return ReadDtb(fs, path);
+  SqliteReadResult read = ReadSqliteDatabase(fs, path);
+  DatabaseImageResult out;
+  out.status = read.status;
+  out.reason = std::move(read.reason);
+  out.image = std::move(read.image);
+  return out;
+}
+
+DatabaseResult WriteDatabaseImage(FileSystem& fs, const std::string& path,
+                                  const UniverseImage& image) {
+  std::int64_t generation = 0;
+  return Write(fs, path, image, nullptr, generation);
+}
+
+DatabaseResult ApplyImage(const UniverseImage& image, SectorStore& store) {
+  if (!store.Ready()) return Invalid(kNoPages);
+  const UniverseHeader& header = image.header;
+  if (image.sectors.size() != header.SectorCount || image.ports.size() > header.MaxPorts ||
+      image.areas.size() > static_cast<std::size_t>(kMaxAreas)) {
+    return Invalid("the universe's records do not match its counts");
+  }
+  // Refused by the store, changing nothing, when it cannot hold the counts.
+  if (!store.SetHeader(header)) {
+    return Invalid("no room for a universe of " + std::to_string(header.SectorCount) +
+                   " sectors with room for " + std::to_string(header.MaxPorts) + " ports");
+  }
+  for (std::size_t i = 0; i < image.sectors.size(); ++i) {
+    store.WriteSectorFrom(image.sectors[i], static_cast<long>(i + 1));
+  }
+  store.BlankPortsFrom(1);
+  static_cast<void>(store.SetPortCount(static_cast<long>(image.ports.size())));
+  for (std::size_t i = 0; i < image.ports.size(); ++i) {
+    store.WritePortFrom(image.ports[i], static_cast<long>(i + 1));
+  }
+  store.Areas.assign(image.areas.begin(), image.areas.end());
+  return {};
+}
+
 DatabaseResult LoadDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
   // Taken before reading: a change while the file is read then looks like a later change.
   const std::optional<FileStamp> stamp = fs.Stamp(path);
-  std::string bytes;
-  switch (fs.ReadWhole(path, kMaxDatabaseBytes, bytes)) {
-    case ReadStatus::kOk:
-      break;
-    case ReadStatus::kCannotOpen:
-      return DatabaseResult{DatabaseStatus::kCannotOpen, fs.WhyCannotOpen(path)};
-    case ReadStatus::kReadError:
-      return Invalid("read error");
-    case ReadStatus::kTooLarge:
-      return Invalid("not a database (larger than " + std::to_string(kMaxDatabaseBytes) +
-                     " bytes)");
+  std::int64_t generation = 0;
+  DatabaseImageResult read;
+  if (KindOfDatabase(path) == DatabaseKind::kDtb) {
+    read = ReadDtb(fs, path);
+  } else {
+    SqliteReadResult sqlite = ReadSqliteDatabase(fs, path);
+    read.status = sqlite.status;
+    read.reason = std::move(sqlite.reason);
+    read.image = std::move(sqlite.image);
+    generation = sqlite.generation;
   }
-
-  std::size_t pos = 0;
-  UniverseHeader header;
-  if (!Take(bytes, pos, header)) return Invalid("not a database (too short for its header)");
-  if (!ValidSectorCount(header.SectorCount)) {
-    return Invalid("not a database (sector count " + std::to_string(header.SectorCount) + ")");
-  }
-  if (header.MaxPorts != 1000 && header.MaxPorts != 2000) {
-    return Invalid("not a database (port capacity " + std::to_string(header.MaxPorts) + ")");
-  }
-  const std::size_t blocksAt = pos;
-  const std::size_t blockCount = header.SectorCount / kSectorsPerBlock;
-  pos += blockCount * kBlockBytes;
-  std::uint16_t portCount = 0;
-  if (pos > bytes.size() || !Take(bytes, pos, portCount)) return Invalid("truncated");
-  if (portCount > header.MaxPorts) {
-    return Invalid("not a database (" + std::to_string(portCount) + " ports, room for " +
-                   std::to_string(header.MaxPorts) + ")");
-  }
-  const std::size_t portsAt = pos;
-  pos += portCount * sizeof(PortRecord);
-  std::uint16_t areaCount = 0;
-  if (pos > bytes.size() || !Take(bytes, pos, areaCount)) return Invalid("truncated");
-  if (areaCount > kMaxAreas) areaCount = kMaxAreas;
-  const std::size_t areasAt = pos;
-  if (bytes.size() - areasAt < areaCount * sizeof(AreaRecord)) return Invalid("truncated");
-
-  if (!BlocksReachable(store, blockCount)) return Invalid(kNoPages);
-
-  // The file is complete and the universe can take it: replace the universe. The counts were
-  // checked above and the pages for them are there, so the header is taken.
-  if (!store.SetHeader(header)) return Invalid(kNoPages);
-  for (std::size_t k = 0; k < blockCount; ++k) {
-    std::memcpy(store.MapBlock(static_cast<int>(k)), bytes.data() + blocksAt + k * kBlockBytes,
-                kBlockBytes);
-  }
-  store.BlankPortsFrom(1);
-  static_cast<void>(store.SetPortCount(portCount));
-  for (long k = 1; k <= portCount; ++k) {
-    PortRecord port;
-    std::memcpy(&port, bytes.data() + portsAt + (k - 1) * sizeof(PortRecord), sizeof(PortRecord));
-    store.WritePortFrom(port, k);
-  }
-  store.Areas.clear();
-  for (std::size_t i = 0; i < areaCount; ++i) {
-    AreaRecord area;
-    std::memcpy(&area, bytes.data() + areasAt + i * sizeof(AreaRecord), sizeof(AreaRecord));
-    area.Name.ClampLength();
-    store.Areas.push_back(area);
-  }
-  store.DatabaseFile = path;
+  if (!read.ok()) return read;
+  if (DatabaseResult applied = ApplyImage(read.image, store); !applied.ok()) return applied;
+  Remember(fs, path, store, std::move(read.image), generation);
   store.DatabaseStamp = stamp;
-  return DatabaseResult{};
+  return {};
+}
+
+DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store,
+                            Clock& clock) {
+  return Save(fs, path, store, clock, false);
 }
 
 DatabaseResult SaveDatabase(FileSystem& fs, const std::string& path, SectorStore& store) {
-  if (!FitsDtb(store)) return DatabaseResult{DatabaseStatus::kWriteFailed, WhyNotDtb(store)};
-  if (!BlocksReachable(store, static_cast<std::size_t>(store.BlockCount()))) {
-    return DatabaseResult{DatabaseStatus::kWriteFailed, kNoPages};
-  }
-  const std::string bytes = EncodeDatabase(store);
-  std::string error;
-  if (!fs.WriteWholeAtomic(path, bytes, error)) {
-    return DatabaseResult{DatabaseStatus::kWriteFailed, error};
-  }
-  store.DatabaseFile = path;
-  store.DatabaseStamp = fs.Stamp(path);
-  return DatabaseResult{};
+  return Save(fs, path, store, RealClock(), false);
+}
+
+DatabaseResult SaveChanges(FileSystem& fs, const std::string& path, SectorStore& store,
+                           Clock& clock) {
+  return Save(fs, path, store, clock, true);
 }
 
 bool ChangedOnDisk(FileSystem& fs, const SectorStore& store, const std::string& path) {
-  if (path != store.DatabaseFile || !store.DatabaseStamp) return false;
+  if (path != store.DatabaseFile) return false;
+  if (KindOfDatabase(path) == DatabaseKind::kSqlite && store.SavedContent &&
+      store.SavedContent->path == path) {
+    // Commits change the journal before the file: the file's own save counter tells.
+    if (!fs.FileSize(path)) return false;
+    const std::optional<std::int64_t> generation = SqliteGeneration(path);
+    return !generation || *generation != store.SavedContent->generation;
+  }
+  if (!store.DatabaseStamp) return false;
   const std::optional<FileStamp> now = fs.Stamp(path);
   return now && *now != *store.DatabaseStamp;
 }

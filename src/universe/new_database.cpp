@@ -29,6 +29,7 @@ BasicResult CreateNewUniverse(SectorStore& store, long sectors, long ports) {
   store.CenteredResume = 2;
   store.DatabaseFile.clear();
   store.DatabaseStamp.reset();
+  store.SavedContent.reset();
   return BasicResult{};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -20,6 +21,8 @@
 #include "universe/text_line_store.h"
 
 namespace nvq {
+
+struct SavedDatabase;
 
 // The universe held in memory, the face over its parts: the sector table in expanded-memory
 // pages, the port table with its index, the areas, the text lines and the route searches, plus
@@ -67,6 +70,9 @@ class SectorStore {
   // That file as it was on disk when it was opened or saved, to see whether another program
   // changed it since.
   std::optional<FileStamp> DatabaseStamp;
+  // What the file last loaded or saved holds, when it was loaded or saved: the base of a save
+  // that writes only what changed, and of the times at which ports were learned.
+  std::shared_ptr<const SavedDatabase> SavedContent;
 
   SectorRecord CurSector;
   PortRecord CurPort;

@@ -64,8 +64,8 @@ TEST(CaptureCli, EvaluatesTheExampleCapturesIntoANewDatabase) {
   EXPECT_EQ(rawRun.out, kRawSession +
                             ": Learned: 0 sector displays, 0 port reports, 0 courses; 1002 lines "
                             "skipped\n"
-                            "The capture holds terminal colour codes: switch on strip_ansi in "
-                            "nvq.toml ([capture])\n");
+                            "The capture holds terminal colour codes: evaluate it with "
+                            "--strip-ansi, or set strip_ansi in nvq.toml ([capture])\n");
 
   // A database of 1000 sectors learns of the demo's sectors above 1000.
   const std::string small = dir.File("small.dtb");

@@ -58,6 +58,8 @@ TEST(EvaluateCoursePath, StoresEachStepAsAOneWayWarp) {
       {"1 > 99999999999999999999", {{1, none}}},
       {"", {{1, none}}},
       {"7", {{7, none}}},
+      {"6 > (10) > 0007 > 7", {{6, {10}}, {10, {7}}, {7, none}}},  // a step to itself is no warp
+      {"7 > 7 > 8", {{7, {8}}}},
   };
   for (const CourseCase& c : cases) {
     Universe u(1000, 1000);

@@ -280,8 +280,12 @@ TEST(LogCourse, JoinsTheCourseLinesAndDropsTheLineAfterThem) {
       {{"1 > 2 > 3 >", "4 > 5"}, {{1, {2}}, {3, {4}}, {4, {5}}}},
       {{"1 > 2 > 3", "> 4 > 5"}, {{3, {4}}, {4, {5}}}},
       {{"1 > 2 > 3 >", "(4) > 5"}, {{3, {4}}, {4, {5}}}},
-      // A blank does not continue the course; a ">" at its end completes the last number.
-      {{"1 > 2 > 3 >", " 4 > 5"}, {{2, {3}}, {3, Warps{}}}},
+      // A host that indents the rest of a long course: blanks before the digit, "(" or ">".
+      {{"1 > 2 > 3 >", " 4 > 5"}, {{3, {4}}, {4, {5}}}},
+      {{"1 > 2 > 3 >", "   (4) > 5"}, {{3, {4}}, {4, {5}}}},
+      // A line of blanks ends the course; a ">" at its end completes the last number.
+      {{"1 > 2 > 3 >", "   ", "4 > 5"}, {{2, {3}}, {3, Warps{}}}},
+      {{"1 > 2 > 3 >", " Sector"}, {{2, {3}}, {3, Warps{}}}},
       {{"1 > 2", "Sector  : 9 in Meridian Belt."}, {{1, {2}}, {9, Warps{}}}},
       {{"1 > 2", "", "Sector  : 9 in Meridian Belt."}, {{1, {2}}}, true},
       {{"1 > 2 > x"}, {{1, Warps{}}}},
@@ -443,6 +447,15 @@ TEST(LogEvaluation, TheMessagesSayWhatWasLearnedAndWhyMuchMayBeMissing) {
       {{esc + "Sector  : 12 in Meridian Belt.", esc + "Warps to Sector(s) :  2 - 3", "plain"},
        {"Learned: 0 sector displays, 0 port reports, 0 courses; 2 lines skipped",
         kColourCodesAdvice}},
+      // Colour codes inside the lines hide every display without making them control lines.
+      {{"Sector  " + esc + ": 12 in Meridian Belt.", "Warps to Sector(s) " + esc + ":  2 - 3",
+        "plain"},
+       {"Learned: 0 sector displays, 0 port reports, 0 courses; 0 lines skipped",
+        kColourCodesAdvice}},
+      {{"Sector  : 12 in Meridian Belt.", "Warps to Sector(s) :  2 - 3", "Sector  " + esc + ":"},
+       {"Learned: 1 sector displays, 0 port reports, 0 courses; 0 lines skipped"}},
+      {{"Nothing to learn here.", "Nor here."},
+       {"Learned: 0 sector displays, 0 port reports, 0 courses; 0 lines skipped"}},
       {{"Sector  : 1500 in uncharted space.", "Warps to Sector(s) :  2",
         "Sector  : 1501 in uncharted space.", "Warps to Sector(s) :  2",
         "Sector  : 7 in uncharted space.", "Warps to Sector(s) :  2"},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# "Update via CIM" from the Online menu against nvq-gamesim over loopback telnet: the window
-# shows the job's progress and the lines received, the session log holds exactly the data bytes
-# the host sent, and the saved universe holds what nvq-cli makes of the captured report.
+# "Update via CIM", then "Linear", then "Update via CIM" again from the Online menu against
+# nvq-gamesim over loopback telnet, on one connection: the window shows the job's progress and
+# the lines received, the three session logs hold exactly the data bytes the host sent, and the
+# saved universe holds what nvq-cli makes of the courses and the captured report.
 source "$(dirname "$0")/tmux_driver.sh"
 
 transcript=$E2E_WORK/host.bytes
@@ -14,22 +15,47 @@ TOML
 
 nvq_start
 wait_for "Alt-X Exit"
+# A universe of the host's 1000 sectors.
+keys M-f n
+wait_for "Warning! This will clear all data in memory."
+keys M-o
+wait_gone "Create New Database"
 keys M-o u
 wait_for "═ Online Activity ═"
 wait_for "Status :  CIM successfully terminated"
 lines=$(screen | sed -n 's/.*Lines  :  \([0-9]*\) .*/\1/p')
 ((lines > 10)) || fail "only ${lines:-no} lines counted"
 
-# Ok ends the session: the line is closed, so the host (--once) ends too.
+# Ok ends the session but not the game: the second job runs on the same connection, from the
+# prompt the first one left the game at, and so does a third.
 keys Enter
 wait_gone "Online Activity"
+kill -0 "$gamesim" 2>/dev/null || fail "the game ended with the window"
+keys M-o z Enter  # "Linear"
+wait_for "═ Online Activity ═"
+wait_for "Status :  Zero Turn Mapping finished"
+keys Enter
+wait_gone "Online Activity"
+keys M-o u
+wait_for "═ Online Activity ═"
+wait_for "Status :  CIM successfully terminated"
+keys Enter
+wait_gone "Online Activity"
+
+# Disconnect ends the game, so the host (--once) ends too; a second Disconnect says there is
+# nothing to end.
+keys M-o d
 for ((i = 0; i < 100; i++)); do
   kill -0 "$gamesim" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$gamesim" 2>/dev/null && fail "the host still serves after the session ended"
-cmp "$transcript" "$E2E_HOME/NVQL0000.LOG" || fail "the session log differs from what the host sent"
-((lines == $(tr -cd '\n' <"$transcript" | wc -c))) || fail "$lines lines counted"
+kill -0 "$gamesim" 2>/dev/null && fail "the host still serves after Disconnect"
+keys M-o d
+wait_for "No game is connected."
+keys Enter
+wait_gone "No game is connected."
+cat "$E2E_HOME"/NVQL000[0-2].LOG >"$E2E_WORK/sessions.log"
+cmp "$transcript" "$E2E_WORK/sessions.log" || fail "the session logs differ from what the host sent"
 
 keys F2
 wait_for "═ Save Database As ═"
@@ -38,6 +64,8 @@ keys Enter
 wait_gone "Save Database As"
 wait_gone "Saving database"
 expected=$E2E_WORK/expected.dtb
+"$NVQ_CLI" evaluate-log "$expected" "$E2E_HOME/NVQL0001.LOG" --strip-ansi --sectors 1000 \
+  --ports 1000 >/dev/null
 "$NVQ_CLI" evaluate-cim "$expected" "$E2E_HOME/spool" >/dev/null
 wait_same "$("$NVQ_CLI" info "$expected")" "$NVQ_CLI" info "$E2E_HOME/online.dtb"
 [[ $("$NVQ_CLI" info "$expected") != *"Known Sectors :     0 "* ]] || fail "the report taught nothing"

@@ -78,7 +78,7 @@ grep -qF "Invalid command" "$transcript" && fail "a key typed during the job rea
 client_keys "q"
 client_wait "<Computer deactivated>"
 client_keys "d"
-client_wait "(?=Help)? : d"
+client_wait "(?=Help)? : D"
 client_keys "q"
 client_wait "Goodbye."
 client_wait "Connection closed by the host"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The start-up refusals: one line on standard output, one on standard error that says what was
-# found, and exit code 0; --help and --version print and exit before any check.
+# found, and exit code 1; --help and --version print and exit before any check.
 source "$(dirname "$0")/tmux_driver.sh"
 
 expect_refusal() {
@@ -8,7 +8,7 @@ expect_refusal() {
   shift 2
   nvq_start "$@"
   code=$(wait_exit)
-  [[ $code == 0 ]] || fail "exit code $code for \"$line\""
+  [[ $code == 1 ]] || fail "exit code $code for \"$line\""
   [[ $(screen | grep -cv '^$') == 2 ]] || fail "more than the two lines \"$line\", \"$found\""
   screen | grep -qxF "$line" || fail "\"$line\" was not written"
   screen | grep -qxF "$found" || fail "\"$found\" was not written"
@@ -28,11 +28,11 @@ keys M-x
 [[ $(wait_exit) == 0 ]] || fail "exit code with five pages"
 
 # Without a terminal: the line on standard output, the reason on standard error.
-out=$(NVQ_HOME="$E2E_HOME" "$NVQ_BIN" </dev/null 2>/dev/null)
-code=$?
-[[ $code == 0 ]] || fail "exit code $code without a terminal"
+code=0
+out=$(NVQ_HOME="$E2E_HOME" "$NVQ_BIN" </dev/null 2>/dev/null) || code=$?
+[[ $code == 1 ]] || fail "exit code $code without a terminal"
 [[ $out == "EGA/VGA only!" ]] || fail "without a terminal: \"$out\""
-err=$(NVQ_HOME="$E2E_HOME" "$NVQ_BIN" </dev/null 2>&1 >/dev/null)
+err=$(NVQ_HOME="$E2E_HOME" "$NVQ_BIN" </dev/null 2>&1 >/dev/null) || true
 [[ $err == "nvq: standard input and output must be a terminal." ]] || fail "standard error: \"$err\""
 
 # --help and --version need no terminal.

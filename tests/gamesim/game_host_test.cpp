@@ -46,8 +46,8 @@ TEST(GameHostTest, KeysTypedAheadInOneBurstAreTakenInOrder) {
   const std::string greeting = burst.TakeOutput();
   EXPECT_EQ(greeting, std::string("\r\nNVQ game simulator: 10 sectors.\r\n\r\n") + kCommandPrompt);
   const std::string replies = Talk(burst, keys);
-  EXPECT_EQ(replies, std::string("c\r\n<Computer activated>\r\n\r\n") + kComputerPrompt +
-                         "f\r\nWhat is the starting sector ? 1\r\n"
+  EXPECT_EQ(replies, std::string("C\r\n<Computer activated>\r\n\r\n") + kComputerPrompt +
+                         "F\r\nWhat is the starting sector ? 1\r\n"
                          "What is the destination sector? 5\r\n\r\n"
                          "The shortest path (4 hops, 4 turns) from sector 1 to sector 5 is:\r\n"
                          "1 > 2 > (3) > 4 > 5\r\n\r\n" +
@@ -66,24 +66,24 @@ TEST(GameHostTest, RefusalsAndLineEnds) {
   host.Start();
   host.TakeOutput();
   EXPECT_EQ(Talk(host, "x"),
-            std::string("x\r\nInvalid command; ? lists the commands.\r\n\r\n") + kCommandPrompt);
+            std::string("X\r\nInvalid command; ? lists the commands.\r\n\r\n") + kCommandPrompt);
   Talk(host, "c");
   // A telnet client's CR NUL and CR LF are one Enter key each.
   EXPECT_EQ(Talk(host, std::string("f1\r\0"
                                    "10\r\n",
                                    8)),
-            std::string("f\r\nWhat is the starting sector ? 1\r\n"
+            std::string("F\r\nWhat is the starting sector ? 1\r\n"
                         "What is the destination sector? 10\r\n\r\n"
                         "No route from sector 1 to sector 10 is known to the computer.\r\n\r\n") +
                 kComputerPrompt);
-  EXPECT_EQ(Talk(host, "f0\r"), std::string("f\r\nWhat is the starting sector ? 0\r\n"
+  EXPECT_EQ(Talk(host, "f0\r"), std::string("F\r\nWhat is the starting sector ? 0\r\n"
                                             "That is not a sector of this universe.\r\n") +
                                     kComputerPrompt);
-  EXPECT_EQ(Talk(host, "f\r"), std::string("f\r\nWhat is the starting sector ? \r\n"
+  EXPECT_EQ(Talk(host, "f\r"), std::string("F\r\nWhat is the starting sector ? \r\n"
                                            "That is not a sector of this universe.\r\n") +
                                    kComputerPrompt);
-  EXPECT_EQ(Talk(host, "q"), std::string("q\r\n<Computer deactivated>\r\n\r\n") + kCommandPrompt);
-  EXPECT_EQ(Talk(host, "q"), "q\r\nGoodbye.\r\n");
+  EXPECT_EQ(Talk(host, "q"), std::string("Q\r\n<Computer deactivated>\r\n\r\n") + kCommandPrompt);
+  EXPECT_EQ(Talk(host, "q"), "Q\r\nGoodbye.\r\n");
   EXPECT_TRUE(host.Ended());
 }
 
@@ -118,10 +118,10 @@ TEST(GameHostTest, NoiseComesBeforeEveryPromptOnly) {
   host.Start();
   host.TakeOutput();
   EXPECT_EQ(Talk(host, "cf1\r2\r"),
-            std::string("c\r\n<Computer activated>\r\n\r\n"
+            std::string("C\r\n<Computer activated>\r\n\r\n"
                         "Subspace static crackles over the radio.\r\n") +
                 kComputerPrompt +
-                "f\r\nThe Federation reminds all pilots to fly safely.\r\n"
+                "F\r\nThe Federation reminds all pilots to fly safely.\r\n"
                 "What is the starting sector ? 1\r\n"
                 "Your scanners show nothing unusual.\r\n"
                 "What is the destination sector? 2\r\n\r\n"
@@ -140,7 +140,7 @@ TEST(GameHostTest, CommandsCanBeAdded) {
   });
   host.Start();
   host.TakeOutput();
-  EXPECT_EQ(Talk(host, "d"), std::string("d\r\nSector  : 1\r\n") + kCommandPrompt);
+  EXPECT_EQ(Talk(host, "d"), std::string("D\r\nSector  : 1\r\n") + kCommandPrompt);
   EXPECT_NE(Talk(host, "?").find(" D  Display the sector\r\n"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
@@ -106,7 +107,7 @@ struct CoreSession {
         session(OnlineSessionServices{player.u.store(), RealFileSystem(), RealOutputFiles(),
                                       RealClock(), random, player.dir.path(),
                                       std::string(kDefaultCimSequence)},
-                driver, LineSettings{}, mode, MakeOnlineJob(mode), program) {}
+                driver, LineSettings{}, mode, MakeOnlineJob(mode)) {}
 
   // Passes, waiting on the line between them, until done() holds; false after the bound.
   template <typename Done>
@@ -126,7 +127,6 @@ struct CoreSession {
   }
 
   std::mt19937 random{5};
-  OnlineProgramState program;
   ConfiguredLineOpener opener;
   ComDriver driver;
   OnlineSession session;
@@ -408,10 +408,17 @@ TEST(OnlineEndToEnd, ARefusedLineAndTheTimeLimitHaveTheirExitCodes) {
   LoopbackServer refusing;
   refusing.StopListening();
   const std::string address = "tcp://127.0.0.1:" + std::to_string(refusing.port());
-  const CliRun refused = player.Online(address, "linear");
-  EXPECT_EQ(refused.code, 1);
-  EXPECT_NE(refused.err.find("Cannot open COM 1 (" + address + "): "), std::string::npos)
-      << refused.err;
+  // The error names the line as the user gave it, in full, not the COM port it stands in for.
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {address, "nvq-cli: cannot connect to " + address + ": connection refused\n"},
+      {"telnet://127.0.0.1", "nvq-cli: cannot connect to telnet://127.0.0.1:23: "},
+      {"/dev/nvq-no-such-device", "nvq-cli: cannot open /dev/nvq-no-such-device: "},
+  };
+  for (const auto& [line, error] : lines) {
+    const CliRun refused = player.Online(line, "linear");
+    EXPECT_EQ(refused.code, 1) << line;
+    EXPECT_TRUE(refused.err.starts_with(error)) << refused.err;
+  }
 
   ServerOptions slow = player.Server();
   slow.latencyMs = 60000;
@@ -420,6 +427,56 @@ TEST(OnlineEndToEnd, ARefusedLineAndTheTimeLimitHaveTheirExitCodes) {
   host.Finish();
   EXPECT_EQ(limited.code, 4) << limited.err;
   player.Reload();  // saved, and it loads
+}
+
+// A line that never opened taught nothing: no database is made for it, and an existing one of
+// another size than asked for is refused before the line is tried.
+TEST(OnlineEndToEnd, ALineThatNeverOpensCreatesNoDatabaseAndSizesMustMatch) {
+  LoopbackServer refusing;
+  refusing.StopListening();
+  const std::string address = "tcp://127.0.0.1:" + std::to_string(refusing.port());
+  {
+    Player player;
+    const CliRun run = player.Online(address, "linear", {"--sectors", "1000", "--ports", "1000"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_FALSE(RealFileSystem().FileSize(player.db).has_value()) << "no database was created";
+  }
+  struct Case {
+    std::vector<std::string> size;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--sectors", "2000"}, "nvq-cli: --sectors 2000: "},
+      {{"--ports", "2000"}, "nvq-cli: --ports 2000: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size.front());
+    Player player;
+    player.Save();
+    const std::string before = ReadFileBytes(player.db);
+    const CliRun run = player.Online(address, "linear", c.size);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.starts_with(c.message)) << run.err;
+    EXPECT_EQ(run.out, "") << "the line was not tried";
+    EXPECT_EQ(ReadFileBytes(player.db), before);
+  }
+}
+
+// A spool that cannot be written ends the CIM job with "I/O Error" and exit code 1; a planted
+// link in its place is not followed.
+TEST(OnlineEndToEnd, ASpoolThatCannotBeWrittenIsAnErrorAndALinkIsNotFollowed) {
+  Player player;
+  player.Save();
+  ASSERT_EQ(::symlink(player.dir.File("elsewhere").c_str(), player.dir.File("spool").c_str()), 0);
+  SimHost host(GenerateWorld(7, kSectors), HostOptions{}, player.Server());
+  const CliRun run = player.Online(host.Address(), "cim");
+  host.Finish();
+  EXPECT_EQ(run.code, 1);
+  ASSERT_FALSE(OutputLines(run.out).empty());
+  EXPECT_TRUE(OutputLines(run.out).back().starts_with("I/O Error")) << run.out;
+  EXPECT_TRUE(run.err.starts_with("nvq-cli: " + player.dir.File("spool") + ": I/O Error"))
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(player.dir.File("elsewhere")));
 }
 
 TEST(OnlineEndToEnd, BadArgumentsAreRefusedBeforeTheDatabaseOrTheLineIsTouched) {

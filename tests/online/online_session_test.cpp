@@ -34,8 +34,7 @@ TEST(OnlineSessionPass, CutsWhatArrivesIntoLinesOnePerPass) {
       {"CR LF is one line break", "one\r\ntwo", 2, "two", "one", "", 1},
       {"a lone CR is ignored", "ab\rcd\n", 1, "", "abcd", "", 1},
       {"line feed after line feed gives an empty line", "a\n\nb", 3, "b", "", "a", 2},
-      {"a long line keeps its first 100 characters", long150 + "\n", 1, "", std::string(100, 'x'),
-       "", 1},
+      {"a long line is kept whole", long150 + "\n", 1, "", long150, "", 1},
       {"bytes above 127 and escapes are kept", "\x1b[1m\xC4z\n", 1, "", "\x1b[1m\xC4z", "", 1},
   };
   for (const PassCase& c : cases) {
@@ -320,13 +319,50 @@ TEST(OnlineSessionLine, TheJobWaitsWhileTheLineConnects) {
   EXPECT_EQ(f.job->seen.size(), 1u);
 }
 
-TEST(OnlineSessionLine, TheSessionClosesTheLineWhenItEnds) {
+// The game stays connected after a job: the next session works on the same connection, at the
+// prompt the host printed last and with the computer still active; only closing the connection
+// ends that, and a new connection starts without the computer.
+TEST(OnlineSessionLine, TheConnectionOutlivesTheSession) {
   SessionFixture f;
   f.Open();
-  EXPECT_EQ(f.Line().opened.size(), 1u);
+  f.job->step = [](OnlineJobContext&, OnlineProgramState& game) { game.ComputerReady = true; };
+  f.Line().Host("Sector 7\r\nComputer command [TL=00:00:00]:[7] (?=Help)? ");
+  f.PassUntilDrained();
   f.session.reset();
+  EXPECT_EQ(f.Line().closes, 0);
+  ASSERT_TRUE(f.driver.IsOpen());
+
+  OnlineSession& second = f.Open();
+  EXPECT_EQ(f.Line().opened.size(), 1u) << "an open port is not opened again";
+  EXPECT_EQ(second.CurrentLine(), "Computer command [TL=00:00:00]:[7] (?=Help)? ");
+  EXPECT_EQ(second.PreviousLine(1), "");
+  EXPECT_TRUE(f.driver.Connection()->Game().ComputerReady);
+  f.session.reset();
+
+  f.driver.ComClose();
   EXPECT_EQ(f.Line().closes, 1);
-  EXPECT_FALSE(f.driver.IsOpen());
+  f.opener.line = std::make_shared<test::ScriptedLineState>();
+  f.Open();
+  EXPECT_EQ(f.Line().opened.size(), 1u) << "opened anew";
+  EXPECT_FALSE(f.driver.Connection()->Game().ComputerReady) << "a new connection, a new game";
+  EXPECT_EQ(f.session->CurrentLine(), "");
+}
+
+// A job keeps the connection it began on: once that one ends, the session reads nothing more,
+// not even from a connection the driver opened since.
+TEST(OnlineSessionLine, AJobIsNeverHandedAnotherConnection) {
+  SessionFixture f;
+  OnlineSession& s = f.Open();
+  f.driver.ComClose();
+  f.opener.line = std::make_shared<test::ScriptedLineState>();
+  f.driver.ComOpen(LineSettings{});
+  f.Line().Host("another player's game\n");
+  f.PassUntilDrained();
+  EXPECT_TRUE(s.LineLost());
+  EXPECT_EQ(s.LinesReceived(), 0);
+  EXPECT_EQ(f.Line().Unread(), "another player's game\n");
+  s.Pass();
+  EXPECT_EQ(f.Line().Unread(), "another player's game\n") << "no pass reads after the loss";
 }
 
 TEST(OnlineSessionSend, TextGoesOutUnchangedAndNumbersEndWithACarriageReturn) {

@@ -1,13 +1,9 @@
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "online/cli_process.h"
 #include "online/telnet_line.h"
 #include "platform/line_system.h"
 #include "platform/listen_system.h"
@@ -15,60 +11,13 @@
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
-
 namespace nvq {
 namespace {
 
+using test::CliProcess;
 using test::TempDir;
 
 constexpr int kMaxRounds = 4000;
-
-// nvq-cli proxy as its own process, its standard output read through a pipe.
-class CliProxy {
- public:
-  explicit CliProxy(const std::vector<std::string>& args) {
-    int fds[2];
-    EXPECT_EQ(::pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    EXPECT_EQ(::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~CliProxy() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      End();
-    }
-    ::close(out_);
-  }
-  // The next line it printed.
-  std::string ReadLine() {
-    std::string line;
-    char c = 0;
-    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-  int End() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = 0;
-    return status;
-  }
-  pid_t Pid() const { return pid_; }
-
- private:
-  pid_t pid_ = 0;
-  int out_ = -1;
-};
 
 // One player logs in through nvq-cli proxy, looks around and leaves; the database is saved when
 // they leave, SIGTERM ends the program with exit code 0 after another save, and the database
@@ -79,8 +28,8 @@ TEST(ProxyCli, SavesWhenTheClientLeavesAndEndsCleanlyOnSigterm) {
   test::SimHost host(GenerateWorld(3, 1000), options, ServerOptions{});
   TempDir dir;
   const std::string db = dir.File("u.dtb");
-  CliProxy proxy({NVQ_CLI_PATH, "proxy", db, "--listen", "127.0.0.1:0", "--line", host.Address(),
-                  "--log-dir", dir.File(""), "--sectors", "1000", "--ports", "1000"});
+  CliProcess proxy({NVQ_CLI_PATH, "proxy", db, "--listen", "127.0.0.1:0", "--line", host.Address(),
+                    "--log-dir", dir.File(""), "--sectors", "1000", "--ports", "1000"});
   const std::string waiting = proxy.ReadLine();
   ASSERT_TRUE(waiting.starts_with("Proxy: waiting on 127.0.0.1:")) << waiting;
   const int port = std::stoi(waiting.substr(waiting.rfind(':') + 1));

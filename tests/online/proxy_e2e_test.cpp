@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "sim_host.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
+#include "support/universe_fixture.h"
 #include "universe/new_database.h"
 
 namespace nvq {
@@ -101,9 +103,17 @@ struct ProxyRig {
     ASSERT_TRUE(Seen("Warps to Sector(s) :"));
   }
 
-  // Moves to the first warp of the ship's sector 1 and docks there.
+  // The first neighbour of the ship's sector 1 with a port: the player flies there and docks.
+  int PortNeighbour() const {
+    for (const std::uint16_t s : host.World().warps[1]) {
+      if (host.World().ports[s]) return s;
+    }
+    return host.World().warps[1].front();
+  }
+
+  // Moves to a neighbour of sector 1, docks there and has the computer plot a course.
   void Play() {
-    const int to = host.World().warps[1].front();
+    const int to = PortNeighbour();
     ASSERT_TRUE(Answer("(?=Help)? : ", "m"));
     ASSERT_TRUE(Answer("Warp to Sector : ", std::to_string(to) + "\r"));
     ASSERT_TRUE(Answer("Sector  : " + std::to_string(to) + " in", "p"));
@@ -134,6 +144,45 @@ struct ProxyRig {
   std::map<int, bool> offered;  // what the proxy said to the client about its options
 };
 
+std::vector<std::uint16_t> KnownWarps(const SectorRecord& record) {
+  std::vector<std::uint16_t> warps;
+  for (const std::uint16_t w : record.Warps) {
+    if (w != 0) warps.push_back(w);
+  }
+  return warps;
+}
+
+// What Play() showed is in the universe: both sector displays, the port docked at and every
+// step of the course.
+void ExpectPlayLearned(ProxyRig& rig) {
+  const GameWorld& world = rig.host.World();
+  const int to = rig.PortNeighbour();
+  ASSERT_TRUE(world.ports[static_cast<std::size_t>(to)]) << "the world has no port next to 1";
+  SectorRecord record;
+  for (const int s : {1, to}) {
+    rig.store->ReadSectorInto(record, s);
+    EXPECT_EQ(record.Explored, 1) << s;
+    EXPECT_EQ(KnownWarps(record), world.warps[static_cast<std::size_t>(s)]) << s;
+  }
+  rig.store->ReadSectorInto(record, to);
+  EXPECT_EQ(record.HasPort, 1);
+  const WorldPort& shown = *world.ports[static_cast<std::size_t>(to)];
+  PortRecord port;
+  rig.store->ReadPortInto(port, rig.store->PortOfSector(to));
+  EXPECT_EQ(port.Class, shown.portClass);
+  for (std::size_t j = 0; j < 3; ++j) {
+    EXPECT_EQ(static_cast<int>(test::Field(port.Amount[j])), shown.amount[j]) << j;
+    EXPECT_EQ(static_cast<int>(port.Percent[j]), shown.percent[j]) << j;
+  }
+  const std::vector<std::uint16_t> course = world.ShortestPath(1, 900);
+  ASSERT_GT(course.size(), 2u);
+  for (std::size_t i = 0; i + 1 < course.size(); ++i) {
+    rig.store->ReadSectorInto(record, course[i]);
+    const std::vector<std::uint16_t> warps = KnownWarps(record);
+    EXPECT_NE(std::find(warps.begin(), warps.end(), course[i + 1]), warps.end()) << course[i];
+  }
+}
+
 // A player logs in through the proxy and plays; what the host showed is in the universe as the
 // log evaluation of the session log makes it, byte for byte. A second client is turned away.
 TEST(ProxyE2e, CapturesThePlayersSessionAsItsLogEvaluationDoes) {
@@ -160,10 +209,7 @@ TEST(ProxyE2e, CapturesThePlayersSessionAsItsLogEvaluationDoes) {
   ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
   EXPECT_FALSE(rig.proxy->ClientConnected());
 
-  const int to = rig.host.World().warps[1].front();
-  rig.store->GetSector(to);
-  const int explored = rig.store->CurSector.Explored;  // copied: a packed field
-  EXPECT_EQ(explored, 1);
+  ExpectPlayLearned(rig);
   const std::string live = rig.Database("live.dtb");
   const test::CliRun run = test::Cli({"evaluate-log", rig.dir.File("file.dtb"), log, "--strip-ansi",
                                       "--sectors", std::to_string(kSectors), "--ports", "1000"});
@@ -181,25 +227,26 @@ TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
 
   NoLineOpener opener;
   ComDriver driver(opener);
-  std::unique_ptr<GameLine> lent = rig.proxy->LendHostLine();
+  std::shared_ptr<GameConnection> lent = rig.proxy->LendHost();
   ASSERT_NE(lent, nullptr);
-  EXPECT_EQ(rig.proxy->LendHostLine(), nullptr) << "one job at a time";
-  driver.ComAttach(std::move(lent));
+  EXPECT_EQ(rig.proxy->LendHost(), nullptr) << "one job at a time";
+  driver.ComAttach(lent);
   const std::string log = rig.proxy->LogPath();
   const std::string beforeJob = test::ReadFileBytes(log);
   std::mt19937 random(1);
-  OnlineProgramState program;
   {
     OnlineSession session(
         OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(), random,
                               rig.dir.File(""), std::string(kDefaultCimSequence)},
-        driver, std::nullopt, 1, MakeOnlineJob(1), program);
+        driver, std::nullopt, 1, MakeOnlineJob(1));
     ASSERT_TRUE(
         rig.Until([&] { return rig.seen.find("job running") != std::string::npos; }, &session));
     rig.client->Send("zzz");
     ASSERT_TRUE(rig.Until([&] { return session.JobFinished() || session.LineLost(); }, &session));
     EXPECT_TRUE(session.JobFinished());
   }
+  rig.proxy->EndJob();
+  driver.Release();
   ASSERT_TRUE(rig.Seen(TelnetProxy::kJobFinishedText));
   EXPECT_EQ(rig.seen.find("Invalid command"), std::string::npos) << "a held key reached the host";
 
@@ -246,13 +293,12 @@ TEST(ProxyE2e, AClientLeavingMidJobEndsTheConnection) {
   rig.LogIn();
   NoLineOpener opener;
   ComDriver driver(opener);
-  driver.ComAttach(rig.proxy->LendHostLine());
+  driver.ComAttach(rig.proxy->LendHost());
   std::mt19937 random(1);
-  OnlineProgramState program;
   OnlineSession session(
       OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(), random,
                             rig.dir.File(""), std::string(kDefaultCimSequence)},
-      driver, std::nullopt, 1, MakeOnlineJob(1), program);
+      driver, std::nullopt, 1, MakeOnlineJob(1));
   rig.client->Close();
   rig.client.reset();
   ASSERT_TRUE(rig.Until([&] { return session.LineLost(); }, &session));

@@ -43,7 +43,7 @@ struct SessionFixture {
         OnlineSessionServices{u.store(), RealFileSystem(), output, clock, random, dir.path(),
                               "\xC4\xB3\xDA\xBF\xC0\xD9"
                               "cim"},
-        driver, LineSettings{}, mode, std::move(owned), program);
+        driver, LineSettings{}, mode, std::move(owned));
     session->SetListener({[this](const std::string& s) { statuses.push_back(s); },
                           [this](std::uint16_t n) { deadEnds.push_back(n); }});
     return *session;
@@ -66,7 +66,6 @@ struct SessionFixture {
   std::mt19937 random{7};
   ScriptedOpener opener;
   ComDriver driver{opener};
-  OnlineProgramState program;
   LookingJob* job = nullptr;
   std::unique_ptr<OnlineSession> session;
   std::vector<std::string> statuses;
