@@ -23,8 +23,7 @@ inline constexpr const char* kPrintoutRule = "==================================
 // sectorDigits: the columns of a sector number; with more than four, one blank less stands on
 // either side of the two sectors, so that the line keeps its length.
 std::string ComposePairLine(const PortRecord& first, const PortRecord& second,
-                            const PairEntry& entry, bool sorted, int pairing,
-                            int sectorDigits = 4);
+                            const PairEntry& entry, bool sorted, int pairing, int sectorDigits = 4);
 
 // Blanks text lines 1..kBlankPairLines, then stores the line of entry i as text line i + 1.
 // The ports are those of SectorA and SectorB.
