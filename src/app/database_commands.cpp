@@ -73,4 +73,13 @@ bool SaveDatabase(const DatabaseContext& context, bool useRemembered) {
   return result.ok();
 }
 
+bool CommitChanges(const DatabaseContext& context) {
+  const std::string& name = context.store.DatabaseFile;
+  if (name.empty() || KindOfDatabase(name) != DatabaseKind::kSqlite) return false;
+  // Never waits: another program changing the file now means trying again later.
+  const LockAttempt lock = context.fs.TryLock(name);
+  if (lock.status != LockStatus::kLocked) return false;
+  return SaveChanges(context.fs, name, context.store, context.app.GetClock()).ok();
+}
+
 }  // namespace nvq
