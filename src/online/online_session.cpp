@@ -21,7 +21,8 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
       port_(settings ? settings->port : 0),
       job_(std::move(job)),
       log_(services_.files, services_.output, services_.programDir),
-      start_(services_.clock.Now()) {
+      start_(services_.clock.Now()),
+      lastReceived_(start_) {
   OnlineMode = static_cast<std::uint16_t>(onlineMode);
   received_.reserve(kPassBytes);
   if (settings) driver.ComOpen(*settings);
@@ -105,8 +106,15 @@ bool OnlineSession::ReadLine() {
       history_.Append(ch);
     }
   }
+  if (!received_.empty()) lastReceived_ = services_.clock.Now();
   log_.Write(received_);
   return lineEnded;
+}
+
+OnlineJobContext::Arrival OnlineSession::CurrentArrival() const {
+  return {
+      linesReceived_, history_.CurrentHadEscape(),
+      std::chrono::duration_cast<std::chrono::milliseconds>(services_.clock.Now() - lastReceived_)};
 }
 
 void OnlineSession::CheckLine() {
