@@ -21,7 +21,9 @@ bool RunNewDatabaseDialog(ui::Application& app, SectorStore& store) {
   auto* ports = dialog.Insert(std::make_unique<ui::RadioButtons>(
       Rect{29, 7, 39, 9}, std::vector<std::string>{"1000", "2000"}));
   dialog.Insert(std::make_unique<ui::Label>(Rect{3, 7, 28, 8}, "Maximum number of ports:", ports));
-  dialog.Insert(std::make_unique<ui::Button>(Rect{3, 9, 13, 11}, "~O~k", ui::cmOK));
+  // Ok is the default button, so that Enter does what the dialog's help says.
+  dialog.Insert(
+      std::make_unique<ui::Button>(Rect{3, 9, 13, 11}, "~O~k", ui::cmOK, ui::Button::kDefault));
   dialog.Insert(std::make_unique<ui::Button>(Rect{15, 9, 25, 11}, "Cancel", ui::cmCancel));
   dialog.Insert(std::make_unique<ui::StaticText>(Rect{4, 2, 48, 3},
                                                  "Warning! This will clear all data in memory."));

@@ -175,6 +175,16 @@ void EvaluateCoursePath(const CourseText& text, SectorStore& store) {
   for (std::size_t i = 1; i < count; ++i) AddCourseStep(store, list[i - 1], list[i]);
 }
 
+bool ReadCoursePath(const CourseText& text, long sectorCount, std::vector<std::uint16_t>& sectors) {
+  sectors.clear();
+  if (text.Overflow) return false;
+  std::array<std::uint16_t, kMaxCourseSteps> list;
+  std::size_t count = 0;
+  if (!CourseNumbers(text.View(), sectorCount, list, count)) return false;
+  sectors.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+  return true;
+}
+
 bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSectorFields& fields) {
   if (HasWideNumber(line, false)) return ReadWideSectorLine(line, store, fields);
   fields.sector = FieldToInt(Columns(line, 1, 4));

@@ -161,9 +161,8 @@ void AddNextPortCommand(CLI::App& app, CliContext& context) {
       const int product = ProductNumber(buy ? args->buy : args->sell);
       mask = kNextPortButtons[static_cast<std::size_t>((buy ? 0 : 3) + product - 1)].mask;
     }
-    const std::optional<MessageLines> lines = NextPortMessage(*store, args->start, mask);
-    if (!lines) return;
-    for (const std::string& line : *lines) context.out << WithoutTrailingBlanks(line) << "\n";
+    for (const std::string& line : NextPortMessage(*store, args->start, mask))
+      context.out << WithoutTrailingBlanks(line) << "\n";
   });
 }
 

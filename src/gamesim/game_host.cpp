@@ -107,6 +107,7 @@ void GameHost::ShowPrompt(Prompt prompt) {
   prompt_ = prompt;
   mode_ = Mode::kPrompt;
   cimMatched_ = 0;
+  promptShown_ = true;
   Print(PromptText(prompt));
 }
 
@@ -160,7 +161,9 @@ void GameHost::TakeTextKey(char key) {
 void GameHost::Receive(std::string_view keys) {
   for (const char key : keys) {
     if (ended_) return;
+    promptShown_ = false;
     TakeKey(key);
+    if (promptShown_ && options_.flushTypeAhead) return;
   }
 }
 

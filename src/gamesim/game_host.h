@@ -19,11 +19,15 @@ struct HostOptions {
   CourseWrap wrap = CourseWrap::kBeforeSector;
   int shipSector = 1;
   bool login = false;  // ask a name and a password before the first prompt
+  // Keys already received when a command or computer prompt is shown are dropped, as a host
+  // that empties its input buffer at each prompt does: only keys sent after it count.
+  bool flushTypeAhead = false;
 };
 
 // One player's conversation with the simulated game, without any I/O: keystrokes go in, what
 // the game prints comes out (lines end with CR LF; a prompt has no line end). Keys are taken
-// one by one in the order they came, so keys typed ahead wait for the prompt that takes them.
+// one by one in the order they came, so keys typed ahead wait for the prompt that takes them
+// (unless flushTypeAhead drops them there).
 //
 // At the command prompt "Command [TL=00:00:00]:[S] (?=Help)? : " the keys are C (the ship
 // computer), ? (help) and Q (quit). At the computer prompt
@@ -102,6 +106,7 @@ class GameHost {
   std::size_t cimMatched_ = 0;
   std::size_t noiseNext_ = 0;
   bool ended_ = false;
+  bool promptShown_ = false;  // since the key being taken arrived
   std::string output_;
 };
 

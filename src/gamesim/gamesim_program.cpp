@@ -32,8 +32,12 @@ int RunGamesim(const std::vector<std::string>& arguments, std::ostream& out, std
       ->check(CLI::Range(0, 65535));
   app.add_flag("--raw", raw, "Plain TCP instead of telnet");
   app.add_flag("--ansi", host.ansi, "Colour, with the computer's display settings question");
-  app.add_option("--latency-ms", server.latencyMs, "Delay before the host answers")
+  app.add_option("--latency-ms", server.latencyMs,
+                 "Round trip: every reply arrives this long after its keys; keys sent ahead "
+                 "overlap")
       ->check(CLI::Range(0, 60000));
+  app.add_flag("--flush-typeahead", host.flushTypeAhead,
+               "Drop keys already received whenever a prompt is shown");
   app.add_flag("--noise", host.noise, "An unrelated line before every prompt");
   app.add_option("--wrap", wrap, "Break long courses before the sector or before the arrow")
       ->check(CLI::IsMember({"sector", "arrow"}));

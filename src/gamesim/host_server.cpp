@@ -163,10 +163,14 @@ void HostServer::ReadFrom(Player& player) {
 // Hands the keys whose time has come to the game and queues what it prints.
 void HostServer::Answer(Player& player) {
   const auto now = clock_.Now();
+  // Whatever has arrived by now is one input buffer: a host that flushes at its prompt drops
+  // the rest of it.
+  std::string arrived;
   while (!player.arrivals.empty() && player.arrivals.front().due <= now) {
-    player.host.Receive(player.arrivals.front().keys);
+    arrived += player.arrivals.front().keys;
     player.arrivals.pop_front();
   }
+  if (!arrived.empty()) player.host.Receive(arrived);
   const std::string printed = player.host.TakeOutput();
   Transcribe(printed);
   if (player.telnet != nullptr) {

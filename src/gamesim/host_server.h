@@ -11,9 +11,12 @@
 namespace nvq {
 
 struct ServerOptions {
-  int port = 0;                // 0: a free port chosen by the system
-  bool telnet = true;          // false: plain TCP
-  int latencyMs = 0;           // how long the host takes before it answers what it received
+  int port = 0;        // 0: a free port chosen by the system
+  bool telnet = true;  // false: plain TCP
+  // The round trip: what a player sends reaches the host this long after it was sent, and the
+  // host answers at once, so every reply arrives latencyMs after its keys. Keys sent ahead are
+  // under way together (a delay line), as on a network.
+  int latencyMs = 0;
   std::string transcriptPath;  // every data byte sent to a player; empty: none
   bool once = false;           // end when the first player leaves
 };

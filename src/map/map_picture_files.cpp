@@ -41,4 +41,10 @@ MapPicturesSaved SaveMapPictures(SectorStore& store, const std::string& director
   return saved;
 }
 
+std::string MapPicturesSavedText(const MapPicturesSaved& saved, const std::string& directory) {
+  std::string where = directory.empty() ? "the current directory" : directory;
+  if (!directory.empty() && !where.ends_with('/')) where += '/';
+  return "Saved the map as " + saved.PngName + " and " + saved.SvgName + " in " + where + ".";
+}
+
 }  // namespace nvq

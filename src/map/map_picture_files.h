@@ -26,4 +26,7 @@ struct MapPicturesSaved {
 // left as it was. Stops at the first picture that fails.
 MapPicturesSaved SaveMapPictures(SectorStore& store, const std::string& directory, FileSystem& fs);
 
+// The confirmation of pictures saved into directory, naming both files and where they are.
+std::string MapPicturesSavedText(const MapPicturesSaved& saved, const std::string& directory);
+
 }  // namespace nvq

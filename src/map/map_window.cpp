@@ -44,9 +44,6 @@ void TMapWindow::HandleEvent(ui::Event& event) {
     case ui::EventKind::kKey:
       if (event.kind == ui::EventKind::kKey) HandleKey(event);
       break;
-    case ui::EventKind::kIdle:
-      EndNoticeWhenDue();
-      break;
     default:
       break;
   }
@@ -89,39 +86,22 @@ void TMapWindow::HandleKey(ui::Event& event) {
 
 void TMapWindow::Recentre(std::uint16_t sector) {
   if (sector == 0 || !screen_.CentreOn(sector)) return;
-  // The note of the pictures saved belongs to the old centre.
-  if (noticeEnds_) {
-    noticeEnds_.reset();
-    SetTitle(kTitle);
-  }
   if (ui::Application* app = App()) app->GetTerminal().Beep();
   Invalidate();
 }
 
 void TMapWindow::SavePictures() {
   const MapPicturesSaved saved = SaveMapPictures(store_, programDir_, fs_);
-  if (saved.Ok) {
-    ShowNotice("Saved " + saved.PngName + " and " + saved.SvgName);
-    return;
-  }
-  if (ui::Application* app = App()) {
-    ui::MessageBox(*app, "Cannot write " + saved.FailedName + ": " + saved.Error,
-                   ui::kMessageError | ui::kButtonOK);
-  }
-}
-
-void TMapWindow::ShowNotice(std::string text) {
   ui::Application* app = App();
   if (app == nullptr) return;
-  SetTitle(std::move(text));
-  noticeEnds_ = app->GetClock().Now() + kNoticeDuration;
-}
-
-void TMapWindow::EndNoticeWhenDue() {
-  ui::Application* app = App();
-  if (!noticeEnds_ || app == nullptr || app->GetClock().Now() < *noticeEnds_) return;
-  noticeEnds_.reset();
-  SetTitle(kTitle);
+  // The confirmation stays until it is answered, and says where the files went.
+  if (saved.Ok) {
+    ui::MessageBox(*app, MapPicturesSavedText(saved, programDir_),
+                   ui::kMessageInformation | ui::kButtonOK);
+    return;
+  }
+  ui::MessageBox(*app, "Cannot write " + saved.FailedName + ": " + saved.Error,
+                 ui::kMessageError | ui::kButtonOK);
 }
 
 }  // namespace nvq

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "gfx/terminal_cells.h"
@@ -34,8 +32,6 @@ class TMapWindow : public TGraphWindow {
   static constexpr ui::Rect MapArea{kBounds.x1 + 1, kBounds.y1 + 1, kBounds.x2 - 2, kBounds.y2 - 1};
 
   static constexpr const char* kTitle = "Regional Map";
-  // How long the title tells that the pictures were saved.
-  static constexpr std::chrono::seconds kNoticeDuration{3};
 
   // fs writes the pictures; programDir is where they go.
   TMapWindow(SectorStore& store, std::string programDir, FileSystem& fs, CellGlyphs glyphs);
@@ -55,15 +51,12 @@ class TMapWindow : public TGraphWindow {
   // Re-centres on sector by the rule of MapAreaScreen::CentreOn, with the bell when it does.
   void Recentre(std::uint16_t sector);
   void SavePictures();
-  void ShowNotice(std::string text);
-  void EndNoticeWhenDue();
 
   SectorStore& store_;
   std::string programDir_;
   FileSystem& fs_;
   MapAreaScreen screen_;
   ui::Point pressCell_{0, 0};
-  std::optional<std::chrono::steady_clock::time_point> noticeEnds_;
 };
 
 static_assert(TMapWindow::MapLeft == kMapViewport.x1 && TMapWindow::MapRight == kMapViewport.x2);

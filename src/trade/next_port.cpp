@@ -24,8 +24,12 @@ std::uint16_t NextPortSelection::HandleCommand(std::uint16_t command,
   return command;
 }
 
-std::optional<MessageLines> NextPortMessage(SectorStore& store, long start, ClassMask mask) {
-  if (mask == 0) return std::nullopt;
+MessageLines NextPortMessage(SectorStore& store, long start, ClassMask mask) {
+  // Ok with no class ticked searches for nothing: say what is missing rather than close silently.
+  if (mask == 0) {
+    return MessageLines{"No class of port was chosen.", "Tick one or more classes, or press",
+                        "one of the Buy or Sell buttons."};
+  }
   const std::uint16_t sector = store.NearestPortOfClasses(start, mask);
   if (sector == 0) return MessageLines{"", "Could not find any port of", "that class."};
   const std::uint8_t distance = store.WarpDistance(start, sector);
@@ -34,8 +38,8 @@ std::optional<MessageLines> NextPortMessage(SectorStore& store, long start, Clas
                       "in Sector " + IntToTextBare(sector) + "."};
 }
 
-std::optional<MessageLines> AcceptNextPortDialog(SectorStore& store, std::int32_t startField,
-                                                 const NextPortSelection& selection) {
+MessageLines AcceptNextPortDialog(SectorStore& store, std::int32_t startField,
+                                  const NextPortSelection& selection) {
   store.StartSector = static_cast<std::uint16_t>(startField);
   return NextPortMessage(store, store.StartSector, selection.NextPortMask);
 }

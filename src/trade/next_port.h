@@ -66,8 +66,9 @@ class NextPortSelection {
 using MessageLines = std::array<std::string, 3>;
 
 // The three lines of the answer for the nearest port of a class in mask, seen from start:
-// where it is and how many warps away, or that there is none. Nothing when mask is 0.
-std::optional<MessageLines> NextPortMessage(SectorStore& store, long start, ClassMask mask);
+// where it is and how many warps away, or that there is none; with mask 0, that no class was
+// chosen.
+MessageLines NextPortMessage(SectorStore& store, long start, ClassMask mask);
 
 // The largest start sector the dialog accepts: the last sector of the universe.
 inline int NextPortStartMaximum(const SectorStore& store) {
@@ -75,8 +76,8 @@ inline int NextPortStartMaximum(const SectorStore& store) {
 }
 
 // After the dialog closed with OK: keeps the start field (in 1..NextPortStartMaximum) as the
-// start sector and returns the answer for the chosen classes, nothing when none was chosen.
-std::optional<MessageLines> AcceptNextPortDialog(SectorStore& store, std::int32_t startField,
-                                                 const NextPortSelection& selection);
+// start sector and returns the answer for the chosen classes.
+MessageLines AcceptNextPortDialog(SectorStore& store, std::int32_t startField,
+                                  const NextPortSelection& selection);
 
 }  // namespace nvq

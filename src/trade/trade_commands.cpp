@@ -35,8 +35,8 @@ void RunNextPortCommand(ui::Application& app, SectorStore& store) {
     if (app.ExecView(dialog) != ui::cmOK) return;
     startField = dialog.StartField().Value();
   }
-  const std::optional<MessageLines> answer = AcceptNextPortDialog(store, startField, selection);
-  if (answer) ui::ShowMessage3(app, (*answer)[0], (*answer)[1], (*answer)[2]);
+  const MessageLines answer = AcceptNextPortDialog(store, startField, selection);
+  ui::ShowMessage3(app, answer[0], answer[1], answer[2]);
 }
 
 }  // namespace nvq

@@ -60,6 +60,24 @@ TEST(GameHostTest, KeysTypedAheadInOneBurstAreTakenInOrder) {
   EXPECT_EQ(slow, replies);
 }
 
+TEST(GameHostTest, FlushingHostDropsWhatWasTypedAheadOfItsPrompt) {
+  const GameWorld world = SmallWorld();
+  HostOptions options = Plain();
+  options.flushTypeAhead = true;
+  GameHost host(world, options);
+  host.Start();
+  host.TakeOutput();
+  // The second course was typed before the prompt that follows the first: it is lost, and so
+  // is the rest of the burst after "c".
+  EXPECT_EQ(Talk(host, "cf1"), std::string("C\r\n<Computer activated>\r\n\r\n") + kComputerPrompt);
+  const std::string first = Talk(host, "f1\r5\rf2\r1\r");
+  EXPECT_NE(first.find("from sector 1 to sector 5 is:"), std::string::npos);
+  EXPECT_EQ(first.find("from sector 2"), std::string::npos);
+  EXPECT_TRUE(first.ends_with(kComputerPrompt));
+  // Keys sent after the prompt are taken.
+  EXPECT_NE(Talk(host, "f2\r1\r").find("from sector 2 to sector 1 is:"), std::string::npos);
+}
+
 TEST(GameHostTest, RefusalsAndLineEnds) {
   const GameWorld world = SmallWorld();
   GameHost host(world, Plain());
@@ -208,7 +226,13 @@ TEST(GameHostTest, CimReportTeachesTheExploredSectorsAndTheirPorts) {
 
 TEST(GameHostTest, CimSequenceCountsOnlyAtTheComputerPrompt) {
   const GameWorld world = SmallWorld();
-  GameHost host(world, Plain());
+  // A sequence of bytes that are no command at the command prompt.
+  constexpr std::string_view kDefaultCimSequence =
+      "\xC4\xB3\xDA\xBF\xC0\xD9"
+      "cim";
+  HostOptions options = Plain();
+  options.cimSequence = std::string(kDefaultCimSequence);
+  GameHost host(world, options);
   host.Start();
   host.TakeOutput();
   EXPECT_EQ(Talk(host, kDefaultCimSequence).find("ENDINTERROG"), std::string::npos);

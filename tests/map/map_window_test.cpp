@@ -8,6 +8,7 @@
 #include <string>
 
 #include "map/map_command.h"
+#include "map/map_picture_files.h"
 #include "support/headless_app.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
@@ -322,40 +323,35 @@ TEST_F(MapWindowTest, EnterOnASectorWithoutWarpsDoesNothing) {
   h_.app.ExecView(*window);
 }
 
-TEST_F(MapWindowTest, SSavesBothPicturesAndTheTitleSaysSoForAMoment) {
+TEST_F(MapWindowTest, SSavesBothPicturesAndABoxNamesTheFilesAndWhereTheyAre) {
   auto window = NewWindow();
+  const std::string saved = "Saved the map as map-100.png and map-100.svg in " + dir_.File("");
   h_.term.Type("s");
   h_.term.Then([&] {
     EXPECT_EQ(ReadFileBytes(dir_.File("map-100.png")).rfind("\x89PNG", 0), 0u);
     EXPECT_NE(ReadFileBytes(dir_.File("map-100.svg")).find("<svg"), std::string::npos);
-    EXPECT_EQ(window->Title(), "Saved map-100.png and map-100.svg");
-    EXPECT_TRUE(h_.term.Contains(" Saved map-100.png and map-100.svg ")) << h_.Screen();
-    h_.clock.Advance(TMapWindow::kNoticeDuration - std::chrono::milliseconds(1));
+    EXPECT_TRUE(h_.term.Contains("Saved the map as map-100.png and map-100.svg")) << h_.Screen();
   });
-  h_.term.Idle();
+  h_.term.Key(ui::kKeyEnter);
   h_.term.Then([&] {
-    EXPECT_EQ(window->Title(), "Saved map-100.png and map-100.svg");
-    h_.clock.Advance(std::chrono::milliseconds(1));
-  });
-  h_.term.Idle();
-  h_.term.Then([&] {
+    EXPECT_FALSE(h_.term.Contains("Saved the map as")) << h_.Screen();
     EXPECT_EQ(window->Title(), "Regional Map");
-    EXPECT_EQ(h_.term.TextAt(31, 1, 14), " Regional Map ");
   });
   // Upper case as well, after a new centre: named after it.
   h_.term.Click(CellOf(*window, 102)).Type("S");
   h_.term.Then([&] {
     EXPECT_TRUE(std::filesystem::exists(dir_.File("map-102.svg")));
-    EXPECT_EQ(window->Title(), "Saved map-102.png and map-102.svg");
+    EXPECT_TRUE(h_.term.Contains("map-102.png and map-102.svg")) << h_.Screen();
   });
-  // The note goes with a new centre before its time.
-  h_.term.Keys({"Right", "Enter"});
-  h_.term.Then([&] {
-    EXPECT_NE(u_->CenterSector, 102);
-    EXPECT_EQ(window->Title(), "Regional Map") << h_.Screen();
-  });
+  h_.term.Key(ui::kKeyEnter);
   h_.term.Key(ui::kKeyEsc);
   h_.app.ExecView(*window);
+  MapPicturesSaved names;
+  names.PngName = "map-100.png";
+  names.SvgName = "map-100.svg";
+  EXPECT_EQ(MapPicturesSavedText(names, dir_.File("")), saved + ".");
+  EXPECT_EQ(MapPicturesSavedText(names, ""),
+            "Saved the map as map-100.png and map-100.svg in the current directory.");
 }
 
 TEST_F(MapWindowTest, APictureThatCannotBeWrittenIsReported) {

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -180,7 +181,8 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "CIM successfully terminated");
     ExpectCimReport(player.Reload(), host.World());
-    ExpectLogOfTranscript(player.Log(), ReadFileBytes(player.transcript));
+    // Every byte up to the close, the computer prompt after the report's end too.
+    EXPECT_EQ(player.Log(), ReadFileBytes(player.transcript));
     EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
               "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
   }
@@ -558,6 +560,100 @@ TEST(OnlineEndToEnd, CimUpdateOverASerialDeviceWithTheModemOptions) {
   EXPECT_EQ(OutputLines(run.out).back(), "CIM successfully terminated");
   ExpectCimReport(player.Reload(), world);
   ExpectLogOfTranscript(player.Log(), sentByHost);
+}
+
+// Every warp the database knows is one of the world's; the share of the world's it knows.
+double KnownShareWithoutFalseWarps(Universe& u, const GameWorld& world) {
+  double known = 0;
+  double total = 0;
+  int falseWarps = 0;
+  for (int s = 1; s <= world.sectorCount; ++s) {
+    const auto& warps = world.warps[static_cast<std::size_t>(s)];
+    total += static_cast<double>(warps.size());
+    for (const std::uint16_t w : KnownWarps(u, s)) {
+      if (std::find(warps.begin(), warps.end(), w) == warps.end()) {
+        if (++falseWarps <= 5) ADD_FAILURE() << "a warp the world lacks: " << s << " -> " << w;
+      } else {
+        ++known;
+      }
+    }
+  }
+  return known / total;
+}
+
+// The course count of a progress line; -1 for any other line.
+std::int64_t CoursesShownIn(const std::string& line) {
+  const std::string prefix = "Complete mapping: ";
+  if (!line.starts_with(prefix)) return -1;
+  return std::stoll(line.substr(prefix.size()));
+}
+
+TEST(OnlineEndToEnd, CompleteMappingLearnsTheWorldAndNoWarpItLacks) {
+  struct Case {
+    const char* name;
+    int latencyMs;
+    bool flush;
+    std::string pipeline;
+    bool fallsBack;
+  };
+  const std::vector<Case> cases = {
+      {"16 outstanding behind a round trip of 5 ms", 5, false, "16", false},
+      {"a host that flushes what is typed ahead", 0, true, "8", true},
+      {"one at a time", 0, false, "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player player;
+    player.Save();
+    ServerOptions server = player.Server();
+    server.latencyMs = c.latencyMs;
+    server.transcriptPath.clear();
+    HostOptions options;
+    options.flushTypeAhead = c.flush;
+    SimHost host(GenerateWorld(12, kSectors), options, server);
+    ASSERT_TRUE(host.Listening());
+    const CliRun run = player.Online(host.Address(), "complete",
+                                     {"--pipeline", c.pipeline, "--max-seconds", "60"});
+    host.Finish();
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = OutputLines(run.out);
+    EXPECT_TRUE(lines.back().starts_with("Complete mapping finished: ")) << lines.back();
+    EXPECT_EQ(run.out.find("Pipelining off (") != std::string::npos, c.fallsBack) << run.out;
+    EXPECT_GE(KnownShareWithoutFalseWarps(player.Reload(), host.World()), 0.99);
+    EXPECT_TRUE(RealFileSystem().FileSize(player.db + ".map-state").has_value());
+  }
+}
+
+TEST(OnlineEndToEnd, CompleteMappingCancelledGoesOnWhereItStoppedNextTime) {
+  Player player;
+  player.Save();
+  ServerOptions server = player.Server();
+  server.latencyMs = 20;
+  server.transcriptPath.clear();
+  std::int64_t before = 0;
+  {
+    SimHost host(GenerateWorld(13, kSectors), HostOptions{}, server);
+    const CliRun first = player.Online(host.Address(), "complete", {"--max-seconds", "1.5"});
+    host.Finish();
+    ASSERT_EQ(first.code, 4) << first.err;
+    for (const std::string& line : OutputLines(first.out)) {
+      before = std::max(before, CoursesShownIn(line));
+    }
+    ASSERT_GT(before, 0);
+  }
+  const double share = KnownShareWithoutFalseWarps(player.Reload(), GenerateWorld(13, kSectors));
+  EXPECT_GT(share, 0.2);
+  EXPECT_LT(share, 0.99);
+  server.latencyMs = 0;
+  SimHost host(GenerateWorld(13, kSectors), HostOptions{}, server);
+  const CliRun second = player.Online(host.Address(), "complete", {"--max-seconds", "60"});
+  host.Finish();
+  ASSERT_EQ(second.code, 0) << second.err;
+  const std::string finished = "Complete mapping finished: ";
+  const std::string last = OutputLines(second.out).back();
+  ASSERT_TRUE(last.starts_with(finished)) << last;
+  EXPECT_GT(std::stoll(last.substr(finished.size())), before) << "the count goes on from the state";
+  EXPECT_GE(KnownShareWithoutFalseWarps(player.Reload(), host.World()), 0.99);
 }
 
 }  // namespace

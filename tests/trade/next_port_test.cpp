@@ -84,7 +84,9 @@ TEST(NextPortMessage, Lines) {
                           "in Sector 2."}));
   EXPECT_EQ(NextPortMessage(u.store(), 1, 0x01),
             (MessageLines{"", "Could not find any port of", "that class."}));
-  EXPECT_EQ(NextPortMessage(u.store(), 1, 0), std::nullopt);
+  EXPECT_EQ(NextPortMessage(u.store(), 1, 0),
+            (MessageLines{"No class of port was chosen.", "Tick one or more classes, or press",
+                          "one of the Buy or Sell buttons."}));
 }
 
 TEST(NextPortMessage, AcceptKeepsTheStartSector) {
@@ -95,12 +97,11 @@ TEST(NextPortMessage, AcceptKeepsTheStartSector) {
   selection.HandleCommand(kCmBuyFuel, 0);
   const auto lines = AcceptNextPortDialog(u.store(), 7, selection);
   EXPECT_EQ(u->StartSector, 7);
-  ASSERT_TRUE(lines.has_value());
-  EXPECT_EQ((*lines)[2], "in Sector 8.");
+  EXPECT_EQ(lines[2], "in Sector 8.");
 
   selection.Reset();
   selection.HandleCommand(10, 0);
-  EXPECT_EQ(AcceptNextPortDialog(u.store(), 8, selection), std::nullopt);
+  EXPECT_EQ(AcceptNextPortDialog(u.store(), 8, selection)[0], "No class of port was chosen.");
   EXPECT_EQ(u->StartSector, 8);
 }
 

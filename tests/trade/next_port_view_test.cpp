@@ -119,20 +119,6 @@ TEST(NextPortView, CancelAndEscChangeNothingAndShowNothing) {
   }
 }
 
-TEST(NextPortView, OkWithNothingTickedKeepsTheStartAndShowsNothing) {
-  Universe u(1000, 1000);
-  u.Link(1, 2);
-  u.Port(2, 1);
-  HeadlessApp h;
-  TabToStartField(h.term);
-  h.term.Type("42");
-  h.term.Key(ui::kKeyEnter);
-  BoxWatch box(h);
-  RunNextPortCommand(h.app, u.store());
-  EXPECT_EQ(u->StartSector, 42);
-  EXPECT_FALSE(box.shown) << "no class chosen: no message";
-}
-
 TEST(NextPortView, RefusesAStartOutsideTheUniverse) {
   for (const char* typed : {"0", "1001", "5000"}) {
     Universe u(1000, 1000);
@@ -173,6 +159,20 @@ void ExpectMessageLines(const HeadlessApp& h, const MessageLines& lines, const s
     ASSERT_TRUE(found) << line << h.Screen();
     EXPECT_EQ(found->y, row) << line << h.Screen();
   }
+}
+
+TEST(NextPortView, OkWithNothingTickedKeepsTheStartAndSaysWhatIsMissing) {
+  Universe u(1000, 1000);
+  u.Link(1, 2);
+  u.Port(2, 1);
+  HeadlessApp h;
+  TabToStartField(h.term);
+  h.term.Type("42");
+  h.term.Key(ui::kKeyEnter);
+  h.term.Then([&] { ExpectMessageLines(h, NextPortMessage(u.store(), 42, 0), "nothing ticked"); });
+  h.term.Key(ui::kKeyEnter);
+  RunNextPortCommand(h.app, u.store());
+  EXPECT_EQ(u->StartSector, 42);
 }
 
 TEST(NextPortView, ReportsTheNearestPortOrThatThereIsNone) {
