@@ -162,10 +162,11 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     }
     outcome =
         RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit, signals.get());
+    DrainSession(session, RealDescriptorWait(), clock);
     lineWasOpen = session.LineWasOpen();
     jobFailed = session.JobFailed();
     lineFailure = LineFailureOf(args.line, driver.Line(), lineWasOpen);
-  }  // the session flushes its log and closes the line here
+  }  // the session flushes its log here; the driver closes the line at the end
 
   // What was learned is kept whichever way the job ended. A line that never opened taught
   // nothing: the database is then neither created nor rewritten.

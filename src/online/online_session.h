@@ -156,6 +156,11 @@ class OnlineSession final : public OnlineJobContext {
   // One pass: reads until a line is complete or nothing more waits, then steps the job.
   PassResult Pass();
 
+  // Reads what the connection has now into the log and the history, without a job step, at
+  // most kPassBytes; the bytes read. Called before a line is closed, so the log holds all the
+  // host sent.
+  std::size_t Drain();
+
   void Start();
   void Pause();
   bool Running() const { return running_; }
@@ -178,6 +183,10 @@ class OnlineSession final : public OnlineJobContext {
   const std::string& LogPath() const { return log_.Path(); }
   // The line's descriptor to wait on while the session reads; -1 when there is none to wait on.
   int WaitDescriptor() const;
+  // The descriptor of the session's connection whether it runs or not; -1 without one.
+  int LineDescriptor() const {
+    return connection_ != nullptr ? connection_->Line().Descriptor() : -1;
+  }
 
   // OnlineJobContext.
   std::string_view CurrentLine() const override { return history_.Current(); }
@@ -203,7 +212,9 @@ class OnlineSession final : public OnlineJobContext {
   // and the screen get their turn.
   static constexpr std::size_t kPassBytes = 16 * 1024;
 
-  bool ReadLine();
+  // Reads until a line feed (when oneLine), the pass's budget or nothing more waits; true when
+  // a line feed ended it.
+  bool Read(bool oneLine);
   bool JobMayStep();
   void CheckLine();
   bool LineOpen() const;
