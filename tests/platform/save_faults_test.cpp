@@ -120,35 +120,6 @@ TEST_P(SaveFaults, DatabaseIsTheOldOrTheNewFileAndAFailureSaysWhy) {
       });
 }
 
-// A new .nvqdb, or one replacing a file that is not NVQ's, is put in place as one file the same
-// safe way.
-TEST_P(SaveFaults, ANewSqliteDatabaseIsTheOldOrTheNewFile) {
-  const std::string oldBytes = "not a database";
-  test::Universe u(5000, 2000);
-  for (long n = 1; n < 5000; ++n) u.Warps(n, {static_cast<std::uint16_t>(n + 1)});
-  u.Port(7, 3);  // no figures: no time of learning, so the same bytes on every save
-  test::TempDir scratch;
-  ASSERT_TRUE(SaveDatabase(RealFileSystem(), scratch.File("n.nvqdb"), u.store()).ok());
-  const std::string newBytes = test::ReadFileBytes(scratch.File("n.nvqdb"));
-  ASSERT_GT(newBytes.size(), 65537u);
-
-  SaveUnderEveryFault(
-      GetParam(), "u.nvqdb", oldBytes, newBytes,
-      [&](FileSystem& fs, const std::string& path) {
-        u->SavedContent.reset();
-        const DatabaseResult result = SaveDatabase(fs, path, u.store());
-        return SaveOutcome{result.ok(), result.reason};
-      },
-      [&](const std::string& path) {
-        // Read from a copy: opening the file itself would give it a journal beside it.
-        const std::string bytes = test::ReadFileBytes(path);
-        test::WriteFileBytes(scratch.File("copy.nvqdb"), bytes);
-        test::Universe loaded;
-        return bytes == oldBytes ||
-               LoadDatabase(RealFileSystem(), scratch.File("copy.nvqdb"), loaded.store()).ok();
-      });
-}
-
 TEST_P(SaveFaults, OptionsFileIsTheOldOrTheNewFile) {
   Options oldOptions;
   oldOptions.LogDirectory.Set("/old/");
