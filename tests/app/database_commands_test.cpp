@@ -6,6 +6,7 @@
 #include "support/app_fixture.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
+#include "universe/new_database.h"
 
 namespace nvq {
 namespace {
@@ -45,6 +46,38 @@ TEST(SaveDatabase, F2OnANewUniverseAsksForANameThenSavesUnderIt) {
   f.term.Then([&] {
     EXPECT_FALSE(f.term.Contains(" Save Database As ")) << f.Screen();
     EXPECT_TRUE(boxSeen);
+  });
+  f.Start();
+  f.Run();
+}
+
+TEST(SaveDatabase, AUniverseTooLargeForTheDtbIsOfferedTheNvqdbOnly) {
+  AppFixture f;
+  f.term.Then([&] {
+    ASSERT_TRUE(CreateNewUniverse(f.store, 12000, 8000).ok());
+    f.store.WriteSectorFrom(SectorRecord{1, 1, {11999, 12000}}, 11000);
+  });
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains(f.dir.path() + "*.nvqdb")) << f.Screen();
+    EXPECT_FALSE(f.term.Contains("*.dtb")) << f.Screen();
+  });
+  f.term.Type("big.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains("Could not save big.dtb: a .dtb file holds")) << f.Screen();
+    EXPECT_FALSE(f.fs.FileSize(f.dir.File("big.dtb")));
+  });
+  f.term.Key(ui::kKeyEnter);
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Type("big.nvqdb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    EXPECT_EQ(f.store.DatabaseFile, f.dir.File("big.nvqdb")) << f.Screen();
+    test::Universe loaded(1000, 1000);
+    ASSERT_TRUE(LoadDatabase(f.fs, f.dir.File("big.nvqdb"), loaded.store()).ok());
+    EXPECT_EQ(loaded->SectorCount(), 12000);
+    EXPECT_EQ(test::Field(loaded.Sector(11000).Warps[1]), 12000);
   });
   f.Start();
   f.Run();

@@ -226,7 +226,13 @@ TEST(GameHostTest, CimReportTeachesTheExploredSectorsAndTheirPorts) {
 
 TEST(GameHostTest, CimSequenceCountsOnlyAtTheComputerPrompt) {
   const GameWorld world = SmallWorld();
-  GameHost host(world, Plain());
+  // A sequence of bytes that are no command at the command prompt.
+  constexpr std::string_view kDefaultCimSequence =
+      "\xC4\xB3\xDA\xBF\xC0\xD9"
+      "cim";
+  HostOptions options = Plain();
+  options.cimSequence = std::string(kDefaultCimSequence);
+  GameHost host(world, options);
   host.Start();
   host.TakeOutput();
   EXPECT_EQ(Talk(host, kDefaultCimSequence).find("ENDINTERROG"), std::string::npos);

@@ -181,7 +181,8 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "CIM successfully terminated");
     ExpectCimReport(player.Reload(), host.World());
-    ExpectLogOfTranscript(player.Log(), ReadFileBytes(player.transcript));
+    // Every byte up to the close, the computer prompt after the report's end too.
+    EXPECT_EQ(player.Log(), ReadFileBytes(player.transcript));
     EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
               "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
   }
