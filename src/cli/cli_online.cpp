@@ -21,6 +21,7 @@
 #include "platform/termination_signals.h"
 #include "settings/options.h"
 #include "settings/program_config.h"
+#include "universe/database_file.h"
 
 namespace nvq {
 namespace {
@@ -138,8 +139,17 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
                                                 random, programDir, cimSequence},
                           driver, LineSettingsOf(modem), mode, std::move(job));
     bool shown = false;
+    // An .nvqdb takes what the job learned as the job goes, in small commits at most once a
+    // second; a .dtb is written whole at the end.
+    const bool commits = KindOfDatabase(args.database) == DatabaseKind::kSqlite;
+    auto committed = clock.Now();
     session.SetListener(OnlineSessionListener{
         [&](const std::string& status) {
+          if (commits && clock.Now() - committed >= std::chrono::seconds(1)) {
+            committed = clock.Now();
+            // A failed commit is tried again at the next; the save at the end reports.
+            static_cast<void>(SaveChanges(context.fs, args.database, *store, clock));
+          }
           if (shown && status == lastStatus) return;
           shown = true;
           lastStatus = status;
@@ -152,14 +162,15 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     }
     outcome =
         RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit, signals.get());
+    DrainSession(session, RealDescriptorWait(), clock);
     lineWasOpen = session.LineWasOpen();
     jobFailed = session.JobFailed();
     lineFailure = LineFailureOf(args.line, driver.Line(), lineWasOpen);
-  }  // the session flushes its log and closes the line here
+  }  // the session flushes its log here; the driver closes the line at the end
 
   // What was learned is kept whichever way the job ended. A line that never opened taught
   // nothing: the database is then neither created nor rewritten.
-  const bool saved = lineWasOpen ? context.Save(args.database, *store) : true;
+  const bool saved = lineWasOpen ? context.SaveChanges(args.database, *store) : true;
   switch (outcome) {
     case HeadlessOutcome::kFinished:
       if (jobFailed) context.Fail(programDir + "spool", lastStatus);

@@ -49,13 +49,20 @@ struct ProxySave {
   std::string reason;
 };
 
-// The one way the proxy saves the universe. A save replaces the file, and the lock stays with the
-// old one: the new file is locked at once. Should another program have locked it first, the
-// proxy stops rather than save over what that program writes.
+bool SameFile(const std::optional<FileStamp>& a, const std::optional<FileStamp>& b) {
+  return a && b && a->device == b->device && a->inode == b->inode;
+}
+
+// The one way the proxy saves the universe: what changed (SaveChanges), a small commit into an
+// .nvqdb, which stays the same file under the lock, or the whole .dtb. A save that replaces the
+// file leaves the lock with the old one: the new file is locked at once. Should another program
+// have locked it first, the proxy stops rather than save over what that program writes.
 ProxySave SaveProxyDatabase(CliContext& context, const std::string& database, SectorStore& store,
                             std::unique_ptr<FileLock>& lock) {
-  const DatabaseResult saved = SaveDatabase(context.fs, database, store);
+  const std::optional<FileStamp> before = context.fs.Stamp(database);
+  const DatabaseResult saved = SaveChanges(context.fs, database, store, context.clock);
   if (!saved.ok()) return {false, false, saved.reason};
+  if (SameFile(before, context.fs.Stamp(database))) return {};
   LockAttempt again = context.fs.TryLock(database);
   if (again.status != LockStatus::kLocked) {
     return {false, true, "another program took the database after a save; the proxy stops"};

@@ -32,6 +32,11 @@ int RunGamesim(const std::vector<std::string>& arguments, std::ostream& out, std
       ->check(CLI::Range(0, 65535));
   app.add_flag("--raw", raw, "Plain TCP instead of telnet");
   app.add_flag("--ansi", host.ansi, "Colour, with the computer's display settings question");
+  std::string style = "parts";
+  app.add_option("--style", style,
+                 "parts: the prompts as the jobs' dialogue is written; current: as the game's "
+                 "current server, colour on, output in small pieces")
+      ->check(CLI::IsMember({"parts", "current"}));
   app.add_option("--latency-ms", server.latencyMs,
                  "Round trip: every reply arrives this long after its keys; keys sent ahead "
                  "overlap")
@@ -60,6 +65,7 @@ int RunGamesim(const std::vector<std::string>& arguments, std::ostream& out, std
   host.cimSequence = *cim;
   host.wrap = wrap == "arrow" ? CourseWrap::kBeforeArrow : CourseWrap::kBeforeSector;
   server.telnet = !raw;
+  if (style == "current") StyleAsCurrentServer(host, server);
 
   GameWorld universe;
   if (!worldFile.empty()) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "online/history_view.h"
 #include "online/online_session.h"
@@ -48,6 +50,8 @@ class TOnlineDialog : public ui::Dialog {
   THistoryView* historyView_ = nullptr;
   std::unique_ptr<ui::DescriptorWatch> watch_;
   int watchedFd_ = -1;
+  // The lines received and the current line's length when the history was last shown.
+  std::pair<std::int64_t, std::size_t> shownLines_{-1, 0};
 };
 
 }  // namespace nvq

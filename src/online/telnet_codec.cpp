@@ -79,14 +79,26 @@ void TelnetCodec::Receive(std::string_view raw, std::string& data, std::string& 
 void TelnetCodec::Send(std::string_view data, std::string& out) {
   if (telnet_ == nullptr) return;
   sent_ = &out;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    telnet_send(telnet_.get(), &data[i], 1);
-    if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')) {
-      const char nul = '\0';
-      telnet_send(telnet_.get(), &nul, 1);
-    }
+  for (const char ch : data) {
+    if (crPending_ && ch != '\n') SendNul();
+    crPending_ = false;
+    telnet_send(telnet_.get(), &ch, 1);
+    crPending_ = ch == '\r';
   }
   sent_ = nullptr;
+}
+
+void TelnetCodec::EndSend(std::string& out) {
+  if (telnet_ == nullptr || !crPending_) return;
+  crPending_ = false;
+  sent_ = &out;
+  SendNul();
+  sent_ = nullptr;
+}
+
+void TelnetCodec::SendNul() {
+  const char nul = '\0';
+  telnet_send(telnet_.get(), &nul, 1);
 }
 
 }  // namespace nvq

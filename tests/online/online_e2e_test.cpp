@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "capture/line_text_filter.h"
 #include "gamesim/game_host.h"
+#include "gamesim/host_server.h"
 #include "online/configured_line_opener.h"
 #include "online/headless_session.h"
 #include "online/loopback_server.h"
@@ -181,9 +183,82 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "CIM successfully terminated");
     ExpectCimReport(player.Reload(), host.World());
-    ExpectLogOfTranscript(player.Log(), ReadFileBytes(player.transcript));
+    // Every byte up to the close, the computer prompt after the report's end too.
+    EXPECT_EQ(player.Log(), ReadFileBytes(player.transcript));
     EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
               "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
+  }
+}
+
+// The host's output as the player's screen shows it: colour codes and backspaced text gone.
+std::string ScreenText(const std::string& bytes) {
+  std::string text;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    text += LineTextFilter::TextOf(std::string_view(bytes).substr(start, end - start), 1 << 16);
+    text += '\n';
+    start = end + 1;
+  }
+  return text;
+}
+
+// Every job against a host that behaves like the game's current server (colour codes splitting
+// the prompts, the computer prompt in pieces, "N" a settings menu, "^" the interrogation mode,
+// wrapped courses going on after a blank) learns what the plain host teaches.
+TEST(OnlineEndToEnd, EveryJobAgainstTheCurrentServerLearnsWhatThePlainHostTeaches) {
+  struct Case {
+    const char* job;
+    bool centred;  // start from a universe explored but for kUnexplored
+  };
+  const std::set<int> unexplored = {5, 77, 300, 999};
+  for (const Case& c :
+       {Case{"cim", false}, Case{"linear", false}, Case{"centered", true}, Case{"deadend", true}}) {
+    SCOPED_TRACE(c.job);
+    std::string databases[2];
+    std::string outputs[2];
+    for (const bool current : {false, true}) {
+      Player player;
+      if (c.centred) {
+        for (long n = 1; n <= kSectors; ++n) {
+          if (unexplored.count(static_cast<int>(n)) == 0) player.u.Warps(n, {});
+        }
+        player.u->DeadEndResume = 990;
+      }
+      player.Save();
+      HostOptions options;
+      ServerOptions server = player.Server();
+      if (current) StyleAsCurrentServer(options, server);
+      SimHost host(
+          std::string(c.job) == "linear" ? StrideRing(kSectors, 17) : GenerateWorld(9, kSectors),
+          options, server);
+      ASSERT_TRUE(host.Listening());
+      const CliRun run = player.Online(host.Address(), c.job);
+      host.Finish();
+      EXPECT_EQ(run.code, 0) << run.err;
+      const std::string transcript = ReadFileBytes(player.transcript);
+      ExpectLogOfTranscript(player.Log(), transcript);
+      if (current) {
+        EXPECT_EQ(transcript.find("Settings command"), std::string::npos) << "\"n\" was sent";
+        EXPECT_NE(transcript.find("\x1b["), std::string::npos);
+        if (std::string(c.job) == "linear") {
+          EXPECT_NE(ScreenText(transcript).find(" >\n ("), std::string::npos)
+              << "no course went on after a blank";
+        }
+      }
+      const std::size_t idx = current ? 1 : 0;
+      databases[idx] = ReadFileBytes(player.db);
+      for (const std::string& line : OutputLines(run.out)) {
+        if (!line.starts_with("Lines") && !line.starts_with("Time")) outputs[idx] += line + "\n";
+      }
+    }
+    if (std::string(c.job) == "deadend") {
+      // The random courses differ from run to run; the dead ends found do not.
+      EXPECT_EQ(outputs[1], outputs[0]);
+    } else {
+      EXPECT_TRUE(databases[1] == databases[0]) << "the universes differ";
+    }
   }
 }
 

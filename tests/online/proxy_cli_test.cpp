@@ -1,13 +1,17 @@
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "online/cli_process.h"
 #include "online/telnet_line.h"
+#include "online/telnet_proxy.h"
 #include "platform/file_system.h"
 #include "platform/line_system.h"
 #include "platform/listen_system.h"
@@ -176,6 +180,40 @@ TEST(ProxyCli, AFailedSaveKeepsThePlayerConnectedAndIsRetried) {
                  "--sectors", "1000", "--ports", "1000"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(test::ReadFileBytes(db), test::ReadFileBytes(dir.File("file.dtb")));
+}
+
+// With every descriptor in use, a connection that waits on the listener is still answered in
+// words (and the next one too), and the player already connected plays on.
+TEST(ProxyCli, OutOfDescriptorsAWaitingClientHearsTheBusyLine) {
+  HostOptions options;
+  options.login = true;
+  test::SimHost host(GenerateWorld(3, 1000), options, ServerOptions{});
+  TempDir dir;
+  CliProcess proxy({NVQ_CLI_PATH, "proxy", dir.File("u.dtb"), "--listen", "127.0.0.1:0", "--line",
+                    host.Address(), "--log-dir", dir.File(""), "--sectors", "1000", "--ports",
+                    "1000"});
+  const std::string waiting = proxy.ReadLine();
+  ASSERT_TRUE(waiting.starts_with("Proxy: waiting on 127.0.0.1:")) << waiting;
+  const int port = std::stoi(waiting.substr(waiting.rfind(':') + 1));
+  Player player(port);
+  ASSERT_TRUE(player.Answer("Enter your name: ", "Pilot\r\n"));
+  // No new descriptor from now on: the limit is the lowest number not in use.
+  std::set<int> used;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(proxy.Pid()) + "/fd")) {
+    used.insert(std::stoi(entry.path().filename().string()));
+  }
+  int lowestFree = 0;
+  while (used.count(lowestFree) != 0) ++lowestFree;
+  const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+  ASSERT_EQ(::prlimit(proxy.Pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    Player refused(port);
+    ASSERT_TRUE(refused.Answer(TelnetProxy::kBusyText, ""));
+  }
+  ASSERT_TRUE(player.Answer("Password: ", "secret\r\n"));
+  ASSERT_TRUE(player.Answer("(?=Help)? : ", "")) << "the player already connected plays on";
 }
 
 TEST(ProxyCli, SaveEveryTakesOnlyASaneNumberOfSeconds) {

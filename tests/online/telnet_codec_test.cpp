@@ -79,6 +79,8 @@ TEST(TelnetCodecTest, NegotiationWholeAndByteByByte) {
   }
 }
 
+// Whole, and one byte a call as the session types: a CR's NUL depends on the byte after it,
+// whichever call brings that byte, and a CR last of all is ended when the line writes out.
 TEST(TelnetCodecTest, SendEscapesAndEndsLoneCarriageReturns) {
   struct Case {
     std::string data;
@@ -89,16 +91,24 @@ TEST(TelnetCodecTest, SendEscapesAndEndsLoneCarriageReturns) {
       {"123\r", "123\r" + kNul},
       {"\r", "\r" + kNul},
       {"a\r\nb", "a\r\nb"},
+      {"1\r2\r\n", "1\r" + kNul + "2\r\n"},
       {Bytes("\xC4\xFF"
              "cim"),
        Bytes("\xC4\xFF\xFF"
              "cim")},
   };
   for (const Case& c : cases) {
-    TelnetCodec codec;
-    std::string wire;
-    codec.Send(c.data, wire);
-    EXPECT_EQ(wire, c.wire) << c.data;
+    for (const bool byteByByte : {false, true}) {
+      TelnetCodec codec;
+      std::string wire;
+      if (byteByByte) {
+        for (const char ch : c.data) codec.Send(std::string_view(&ch, 1), wire);
+      } else {
+        codec.Send(c.data, wire);
+      }
+      codec.EndSend(wire);
+      EXPECT_EQ(wire, c.wire) << c.data << (byteByByte ? " byte by byte" : " whole");
+    }
   }
 }
 
