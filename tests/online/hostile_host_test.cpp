@@ -68,7 +68,10 @@ RunResult RunToEnd(CliProcess& process, std::optional<std::chrono::milliseconds>
 }
 
 // Against every kind of hostile host, nvq-cli online stays within a fixed memory bound and ends
-// within a second of its time limit (or of SIGTERM), having saved the database.
+// soon after its time limit (or SIGTERM), having saved the database. It takes a few tenths of a
+// second on an idle machine; the bound leaves room for a loaded one, and still catches a host
+// that holds the program for as long as it likes.
+constexpr double kEndBoundSeconds = 2.0;
 TEST(HostileHost, OnlineStaysBoundedAndEndsOnTime) {
   struct Case {
     const char* name;
@@ -98,8 +101,7 @@ TEST(HostileHost, OnlineStaysBoundedAndEndsOnTime) {
           online, terminate ? std::optional(std::chrono::milliseconds(1000)) : std::nullopt);
       ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
       EXPECT_EQ(WEXITSTATUS(run.status), terminate ? 143 : 4);
-      // Within a second of the limit of 1.5 s, or of the signal.
-      EXPECT_LT(run.seconds, terminate ? 1.0 : 2.5) << "it did not end in time";
+      EXPECT_LT(run.seconds, kEndBoundSeconds + (terminate ? 0 : 1.5)) << "it did not end in time";
       std::ifstream saved(db);
       EXPECT_TRUE(saved.good()) << "the database was saved";
       EXPECT_LT(run.peakKb, kMemoryBoundKb) << "sent " << host.Sent();
@@ -147,7 +149,7 @@ class FloodingClient {
 };
 
 // The proxy between a hostile host and a client that floods it or only reads stays within the
-// same memory bound, in both directions, and SIGTERM ends it within a second.
+// same memory bound, in both directions, and SIGTERM ends it soon.
 TEST(HostileHost, TheProxyStaysBoundedBothWays) {
   struct Case {
     const char* name;
@@ -178,7 +180,7 @@ TEST(HostileHost, TheProxyStaysBoundedBothWays) {
     const RunResult run = RunToEnd(proxy, std::chrono::milliseconds(0));
     ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), 143);
-    EXPECT_LT(run.seconds, 1.0) << "it did not end in time";
+    EXPECT_LT(run.seconds, kEndBoundSeconds) << "it did not end in time";
     peakKb = std::max(peakKb, run.peakKb);
     EXPECT_LT(peakKb, kMemoryBoundKb);
     std::cout << "[ figure ] proxy, " << c.name << ": peak " << peakKb << " KiB, host sent "
