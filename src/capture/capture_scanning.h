@@ -31,6 +31,11 @@ bool ReadCoursePath(const CourseText& text, long sectorCount, std::vector<std::u
 
 // The fixed-column lines of a CIM report: "SSSS WWWW WWWW ..." with up to six warps, and
 // "SSSS AAAAAA PPP% AAAAAA PPP% AAAAAA PPP%" with the amounts of Fuel Ore, Organics, Equipment.
+// The columns hold four-digit sector numbers. A line with a wider one does not fit them: a
+// sector line holding a number of five or more digits, a port line whose sector number has five
+// or more. Such a line is read as fields apart by blanks instead: the sector and up to six warps;
+// the sector and three amounts, each with its percent ("- 2910 100%" or "-2910 100%"), nothing
+// after them. Its fields must be in the ranges of the fixed columns' fields.
 bool IsCimSectorLine(std::string_view line, const SectorStore& store);
 bool IsCimPortLine(std::string_view line, const SectorStore& store);
 

@@ -253,6 +253,42 @@ TEST(NewDatabase, TheDialogShowsItsTextsAndOkGivesTheChosenSize) {
   EXPECT_EQ(f.fs.FileSize(f.dir.File("three.dtb")), 42012u);
 }
 
+TEST(NewDatabase, AnyOtherSizeTypedBelowTheButtonsWins) {
+  AppFixture f;
+  f.term.Keys({"Alt+F", "n"});
+  f.term.Then([&] {
+    EXPECT_EQ(f.term.TextAt(12, 14, 38), " Or any number of sectors, 0 for none:") << f.Screen();
+    EXPECT_EQ(f.term.TextAt(12, 15, 36), " Or any number of ports, 0 for none:");
+  });
+  // From the sector buttons: the port buttons, Ok, Cancel, the sectors line, the ports line.
+  f.term.Keys({"Tab", "Tab", "Tab", "Tab", "Backspace"});
+  f.term.Type("20000");
+  f.term.Keys({"Tab", "Backspace"});
+  f.term.Type("8000");
+  f.term.Keys({"Alt+O"});
+  f.term.Then([&] {
+    EXPECT_EQ(f.store.SectorCount(), 20000);
+    EXPECT_EQ(f.store.MaxPorts(), 8000);
+  });
+  // Such a universe is never written to a .dtb: the refusal says why.
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Type("big.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains("Could not save big.dtb")) << f.Screen();
+    EXPECT_FALSE(f.fs.FileSize(f.dir.File("big.dtb")).has_value());
+  });
+  f.term.Key(ui::kKeyEnter);
+  // Only the ports typed: the sector buttons count. The unsaved universe is left unsaved.
+  f.term.Keys({"Alt+F", "n", "n", "Down", "Tab", "Tab", "Tab", "Tab", "Tab", "Backspace"});
+  f.term.Type("30000");
+  f.term.Keys({"Alt+O"});
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount(), 2000);
+  EXPECT_EQ(f.store.MaxPorts(), 30000);
+}
+
 TEST(NewDatabase, AcceptedUntouchedItIsAThousandSectorsAndEscChangesNothing) {
   AppFixture f;
   f.store.DatabaseFile = f.dir.File("old.dtb");
