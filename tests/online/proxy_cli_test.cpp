@@ -110,8 +110,10 @@ TEST(ProxyCli, CommitsToAnNvqdbWhileThePlayerPlays) {
   test::SimHost host(GenerateWorld(3, 1000), options, ServerOptions{});
   TempDir dir;
   const std::string db = dir.File("u.nvqdb");
+  // An existing file: every save is a commit into it, and the proxy's lock never lapses.
+  ASSERT_EQ(test::Cli({"new", db, "--sectors", "1000", "--ports", "1000"}).code, 0);
   CliProcess proxy({NVQ_CLI_PATH, "proxy", db, "--listen", "127.0.0.1:0", "--line", host.Address(),
-                    "--log-dir", dir.File(""), "--sectors", "1000", "--ports", "1000"});
+                    "--log-dir", dir.File("")});
   const std::string waiting = proxy.ReadLine();
   ASSERT_TRUE(waiting.starts_with("Proxy: waiting on 127.0.0.1:")) << waiting;
   const int port = std::stoi(waiting.substr(waiting.rfind(':') + 1));
