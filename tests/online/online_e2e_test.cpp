@@ -184,7 +184,9 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
     EXPECT_EQ(lines.back(), "CIM successfully terminated");
     ExpectCimReport(player.Reload(), host.World());
     // Every byte up to the close, the computer prompt after the report's end too.
-    EXPECT_EQ(player.Log(), ReadFileBytes(player.transcript));
+    const std::string log = player.Log();
+    ExpectLogOfTranscript(log, ReadFileBytes(player.transcript));
+    EXPECT_NE(log.find("(?=Help)? ", log.rfind(": ENDINTERROG")), std::string::npos) << log;
     EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
               "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
   }
