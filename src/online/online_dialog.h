@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "online/history_view.h"
@@ -28,9 +31,15 @@ class TOnlineDialog : public ui::Dialog {
   ui::ScrollBar& HistoryBar() const { return *historyBar_; }
   THistoryView& HistoryView() const { return *historyView_; }
 
+  // check runs while the session reads, at most once every kProgressPeriod (the program marks
+  // the universe changed as soon as the job has learned something).
+  static constexpr std::chrono::milliseconds kProgressPeriod{500};
+  void SetProgressCheck(std::function<void()> check) { progressCheck_ = std::move(check); }
+
   void HandleEvent(ui::Event& event) override;
 
  private:
+  void CheckProgress(bool now);
   void InsertFields();
   void InsertButtons();
   void InsertHistory();
@@ -48,6 +57,9 @@ class TOnlineDialog : public ui::Dialog {
   THistoryView* historyView_ = nullptr;
   std::unique_ptr<ui::DescriptorWatch> watch_;
   int watchedFd_ = -1;
+  std::function<void()> progressCheck_;
+  std::optional<std::chrono::steady_clock::time_point> nextCheck_;
+  bool finishSeen_ = false;
 };
 
 }  // namespace nvq
