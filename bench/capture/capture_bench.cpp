@@ -2,6 +2,10 @@
 // that evaluate_speed.sh includes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "capture/cim_evaluation.h"
 #include "capture/log_evaluation.h"
 #include "support/memory_file_system.h"
@@ -67,6 +71,58 @@ void BM_EvaluateCimFileOneReport(benchmark::State& state) {
   EvaluateCim(state, true);
 }
 
+// The same plain capture over a universe of Arg sectors: the bytes per second should not
+// depend on the size.
+const std::string& SizedCapture(bool cim, int sectors) {
+  static std::map<std::pair<bool, int>, std::string> texts;
+  std::string& text = texts[{cim, sectors}];
+  if (text.empty()) {
+    const bench::GeneratedUniverse u = bench::GenerateUniverse(3, sectors);
+    const bench::ByteSink sink = [&](std::string_view piece) { text += piece; };
+    if (cim) {
+      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, false, false}, sink);
+    } else {
+      bench::WriteSession(u, {3, kCaptureBytes, 0, false, false}, sink);
+    }
+  }
+  return text;
+}
+
+void EvaluateSized(benchmark::State& state, bool cim) {
+  const int sectors = static_cast<int>(state.range(0));
+  test::MemoryFileSystem fs;
+  const std::string name = cim ? "cim.log" : "session.log";
+  fs.Add(name, SizedCapture(cim, sectors));
+  SilentFeedback feedback;
+  for (auto _ : state) {
+    test::Universe u(sectors, std::max(2000, sectors / 2));
+    if (cim) {
+      EvaluateCimFile(name, false, u.store(), fs, feedback);
+    } else {
+      EvaluateLogFile(name, u.store(), fs, feedback, CaptureOptions{false});
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fs.files[name].bytes.size()));
+}
+
+void BM_EvaluateLogFileOfSize(benchmark::State& state) {
+  EvaluateSized(state, false);
+}
+void BM_EvaluateCimFileOfSize(benchmark::State& state) {
+  EvaluateSized(state, true);
+}
+
+BENCHMARK(BM_EvaluateLogFileOfSize)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateCimFileOfSize)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFileStripped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCimFile)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@ namespace {
 using test::BenchUniverse;
 
 void BM_SearchTunnels(benchmark::State& state) {
-  const auto universe = BenchUniverse();
+  const auto universe = BenchUniverse(static_cast<int>(state.range(1)));
   SectorStore& store = universe->store();
   const TunnelSearchOptions options{false, static_cast<int>(state.range(0))};
   auto table = std::make_unique<TunnelTable>();
@@ -24,9 +24,8 @@ void BM_SearchTunnels(benchmark::State& state) {
   state.counters["tunnels"] = table->TunnelCount();
 }
 BENCHMARK(BM_SearchTunnels)
-    ->ArgName("MinTunnelDepth")
-    ->Arg(3)
-    ->Arg(1)
+    ->ArgNames({"MinTunnelDepth", "sectors"})
+    ->ArgsProduct({{3, 1}, {5000, 30000}})
     ->Unit(benchmark::kMicrosecond);
 
 // The most tunnels a universe can hold: 2500 pairs of sectors that lead only to each other, so

@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 #include "support/random_universe.h"
 #include "trade/next_port.h"
 #include "trade/pair_table.h"
@@ -35,6 +38,35 @@ void BM_PairedPorts(benchmark::State& state) {
 BENCHMARK(BM_PairedPorts)
     ->ArgNames({"pairing", "filter"})
     ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same, unfiltered and sorted, in a universe of Arg sectors with ports in two of five.
+void BM_PairedPortsOfSize(benchmark::State& state) {
+  const int sectors = static_cast<int>(state.range(0));
+  static std::map<int, std::unique_ptr<test::RandomUniverse>> universes;
+  auto& universe = universes[sectors];
+  if (!universe) {
+    universe = std::make_unique<test::RandomUniverse>(
+        test::RandomUniverseShape{.sectors = sectors, .ports = sectors * 2 / 5});
+  }
+  SectorStore& store = universe->store();
+  PairedPortsRequest request;
+  request.pairing = 0;
+  request.options = kPairOptSortByDistance;
+  request.startSector = 1;
+  SilentFeedback feedback;
+  std::size_t pairs = 0;
+  for (auto _ : state) {
+    const PairedPortsResult result = RunPairedPorts(store, request, feedback);
+    pairs = result.pairs.size();
+    benchmark::DoNotOptimize(pairs);
+  }
+  state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_PairedPortsOfSize)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
     ->Unit(benchmark::kMillisecond);
 
 // The nearest port for every button's classes and for single rare classes, from many sectors.

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "support/random_universe.h"
@@ -15,25 +18,61 @@ SectorStore& Store() {
   return universe.store();
 }
 
+// A random universe of sectors sectors, two ports in five sectors, as the game's are.
+SectorStore& StoreOfSize(int sectors) {
+  static std::map<int, std::unique_ptr<test::RandomUniverse>> universes;
+  auto& universe = universes[sectors];
+  if (!universe) {
+    universe = std::make_unique<test::RandomUniverse>(
+        test::RandomUniverseShape{.sectors = sectors, .ports = sectors * 2 / 5});
+  }
+  return universe->store();
+}
+
 void BM_WarpDistance(benchmark::State& state) {
-  SectorStore& store = Store();
+  SectorStore& store = StoreOfSize(static_cast<int>(state.range(0)));
+  const long sectors = store.SectorCount();
   long to = 1;
   for (auto _ : state) {
-    to = to % 5000 + 97;
+    to = to % sectors + 97;
     benchmark::DoNotOptimize(store.WarpDistance(1, to));
   }
 }
-BENCHMARK(BM_WarpDistance)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarpDistance)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_NearestPortOfClasses(benchmark::State& state) {
-  SectorStore& store = Store();
+  SectorStore& store = StoreOfSize(static_cast<int>(state.range(0)));
+  const long sectors = store.SectorCount();
   long start = 1;
   for (auto _ : state) {
-    start = start % 5000 + 13;
+    start = start % sectors + 13;
     benchmark::DoNotOptimize(store.NearestPortOfClasses(start, 1u << 6));
   }
 }
-BENCHMARK(BM_NearestPortOfClasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestPortOfClasses)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Every distance from one sector, as the paired ports' sort takes them.
+void BM_WarpDistancesFrom(benchmark::State& state) {
+  SectorStore& store = StoreOfSize(static_cast<int>(state.range(0)));
+  std::vector<std::uint8_t> distances;
+  for (auto _ : state) {
+    store.WarpDistancesFrom(1, distances);
+    benchmark::DoNotOptimize(distances.data());
+  }
+}
+BENCHMARK(BM_WarpDistancesFrom)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMicrosecond);
 
 std::string BenchFile() {
   return (std::filesystem::temp_directory_path() / "nvq-bench-universe.dtb").string();

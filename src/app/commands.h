@@ -30,6 +30,7 @@ inline constexpr ui::Command cmZeroTurnLinear = 160;
 inline constexpr ui::Command cmZeroTurnCentered = 161;
 inline constexpr ui::Command cmDeadEnd = 162;
 inline constexpr ui::Command cmUpdateViaCim = 163;
+inline constexpr ui::Command cmZeroTurnComplete = 164;
 // Ends the game connection, direct or the proxied one of the player's telnet client; beyond the
 // menus' and the online dialog's numbers.
 inline constexpr ui::Command cmProxyDisconnect = 10200;
@@ -46,5 +47,6 @@ inline constexpr int kOnlineUpdateViaCim = 1;
 inline constexpr int kOnlineZeroTurnLinear = 2;
 inline constexpr int kOnlineZeroTurnCentered = 3;
 inline constexpr int kOnlineDeadEnd = 4;
+inline constexpr int kOnlineZeroTurnComplete = 5;
 
 }  // namespace nvq

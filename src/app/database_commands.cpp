@@ -8,7 +8,9 @@
 
 namespace nvq {
 namespace {
-constexpr const char* kDatabaseWildcard = "*.dtb";
+// Both kinds of database; a universe too large for the .dtb is offered the .nvqdb alone.
+constexpr const char* kDatabaseWildcard = "*.dtb;*.nvqdb";
+constexpr const char* kSqliteWildcard = "*.nvqdb";
 
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -42,9 +44,18 @@ bool SaveDatabase(const DatabaseContext& context, bool useRemembered) {
   const bool remembered = useRemembered && !context.store.DatabaseFile.empty();
   const std::string name =
       remembered ? context.store.DatabaseFile
-                 : AskFileName(context.app, context.fs, context.programDir + kDatabaseWildcard,
+                 : AskFileName(context.app, context.fs,
+                               context.programDir +
+                                   (FitsDtb(context.store) ? kDatabaseWildcard : kSqliteWildcard),
                                "Save Database As");
   if (name.empty()) return false;
+  if (KindOfDatabase(name) == DatabaseKind::kDtb && !FitsDtb(context.store)) {
+    ui::MessageBox(context.app,
+                   "Could not save " + BaseName(name) + ": " + WhyNotDtb(context.store) +
+                       "; choose a name ending in .nvqdb.",
+                   ui::kMessageError | ui::kButtonOK);
+    return false;
+  }
   if (!remembered && name != context.store.DatabaseFile && context.fs.FileSize(name) &&
       ui::MessageBox(context.app, BaseName(name) + " already exists. Replace it?",
                      ui::kMessageConfirmation | ui::kButtonYes | ui::kButtonNo) != ui::cmYes) {
@@ -64,13 +75,22 @@ bool SaveDatabase(const DatabaseContext& context, bool useRemembered) {
   DatabaseResult result;
   {
     auto box = context.app.Feedback().NewStatusBox("\x03Saving database...");
-    result = nvq::SaveDatabase(context.fs, name, context.store);
+    result = nvq::SaveDatabase(context.fs, name, context.store, context.app.GetClock());
   }
   if (!result.ok()) {
     ui::MessageBox(context.app, "Could not save " + BaseName(name) + ": " + result.reason + ".",
                    ui::kMessageError | ui::kButtonOK);
   }
   return result.ok();
+}
+
+bool CommitChanges(const DatabaseContext& context) {
+  const std::string& name = context.store.DatabaseFile;
+  if (name.empty() || KindOfDatabase(name) != DatabaseKind::kSqlite) return false;
+  // Never waits: another program changing the file now means trying again later.
+  const LockAttempt lock = context.fs.TryLock(name);
+  if (lock.status != LockStatus::kLocked) return false;
+  return SaveChanges(context.fs, name, context.store, context.app.GetClock()).ok();
 }
 
 }  // namespace nvq

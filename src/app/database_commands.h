@@ -28,4 +28,10 @@ bool OpenDatabase(const DatabaseContext& context, const Options& options, bool a
 // program is changing is not saved over; one that another program changed since it was opened
 // is saved over only when the user agrees. True when it was saved.
 bool SaveDatabase(const DatabaseContext& context, bool useRemembered);
+// With an .nvqdb as DatabaseFile, commits what changed since it was loaded or saved, in one
+// small transaction, without a dialog: what the live capture and the online jobs learn is kept
+// as it is learned. True when the file now holds the universe; false, changing nothing, for a
+// .dtb (saved by the user only), no file, or a file that cannot be saved now (tried again
+// later: the universe stays marked as changed).
+bool CommitChanges(const DatabaseContext& context);
 }  // namespace nvq

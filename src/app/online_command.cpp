@@ -5,6 +5,7 @@
 #include "app/universe_app.h"
 #include "online/cim_sequence.h"
 #include "online/cim_setting.h"
+#include "online/complete_mapping_job.h"
 #include "online/configured_line_opener.h"
 #include "online/online_dialog.h"
 #include "online/online_session.h"
@@ -36,10 +37,18 @@ void TUniverseApp::RunOnline(int onlineMode) {
       borrowed = true;
     }
   }
+  std::unique_ptr<OnlineJob> job = MakeOnlineJob(onlineMode);
+  if (onlineMode == kOnlineZeroTurnComplete) {
+    // The plan is kept beside the database; a universe not saved yet keeps none.
+    CompleteMappingSettings complete;
+    if (Config().online.pipeline > 0) complete.pipeline = Config().online.pipeline;
+    if (!Store().DatabaseFile.empty()) complete.statePath = MappingStatePath(Store().DatabaseFile);
+    job = std::make_unique<CompleteMappingJob>(std::move(complete));
+  }
   {
     OnlineSession session(OnlineSessionServices{Store(), Files(), services_.output, services_.clock,
                                                 Random(), ProgramDir(), cimSequence},
-                          *comDriver_, settings, onlineMode, MakeOnlineJob(onlineMode));
+                          *comDriver_, settings, onlineMode, std::move(job));
     TOnlineDialog dialog(session);
     // The unsaved mark appears as soon as the job has learned something, not only at the end.
     const std::size_t before = UniverseFingerprint(Store());

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "app/database_commands.h"
 #include "app/universe_app.h"
 #include "online/configured_line_opener.h"
 #include "universe/database_file.h"
@@ -58,7 +59,7 @@ void TUniverseApp::NoteCapturedChanges() {
   proxyBytesChecked_ = proxy_->HostBytesSeen();
   const std::size_t fingerprint = UniverseFingerprint(Store());
   if (fingerprint != *proxyFingerprint_) {
-    SetUnsavedChanges(true);
+    SetUnsavedChanges(!CommitChanges(Databases()));
     MarkDirty();  // open windows show the new knowledge
   }
   proxyFingerprint_ = fingerprint;

@@ -94,10 +94,11 @@ bool TUniverseApp::ConfirmDiscardChanges() {
   return saved;
 }
 
-void TUniverseApp::RunChanging(Handler handler) {
+void TUniverseApp::RunChanging(Handler handler, bool commits) {
   const std::size_t before = UniverseFingerprint(services_.store);
   (this->*handler)();
-  if (UniverseFingerprint(services_.store) != before) SetUnsavedChanges(true);
+  if (UniverseFingerprint(services_.store) == before) return;
+  SetUnsavedChanges(!(commits && CommitChanges(Databases())));
 }
 
 TUniverseApp::~TUniverseApp() = default;
@@ -129,7 +130,8 @@ std::unique_ptr<ui::MenuBar> TUniverseApp::InitMenuBar(ui::Rect bounds) {
       SubmenuItem("~O~nline", {SubmenuItem("~Z~ero-turn mapping",
                                            {CommandItem("Linear", cmZeroTurnLinear),
                                             CommandItem("Dead-end", cmDeadEnd),
-                                            CommandItem("Centered", cmZeroTurnCentered)}),
+                                            CommandItem("Centered", cmZeroTurnCentered),
+                                            CommandItem("~C~omplete", cmZeroTurnComplete)}),
                                SeparatorItem(), CommandItem("~U~pdate via CIM", cmUpdateViaCim),
                                SeparatorItem(), CommandItem("~D~isconnect", cmProxyDisconnect)}),
       SubmenuItem("O~p~tions", {CommandItem("S~e~tup", cmSetup), CommandItem("Mo~d~em", cmModem),
@@ -169,6 +171,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
     ui::Command command;
     Handler handler;
     bool mayChange = false;  // an evaluation or an online job
+    bool commits = false;    // an online job: what it learned goes into an .nvqdb at once
   };
   static constexpr Route kRoutes[] = {
       {cmAbout, &TUniverseApp::About},
@@ -189,10 +192,11 @@ bool TUniverseApp::Dispatch(ui::Command command) {
       {cmMap, &TUniverseApp::Map},
       {cmPairedPorts, &TUniverseApp::PairedPorts},
       {cmNextPort, &TUniverseApp::NextPort},
-      {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear, true},
-      {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered, true},
-      {cmDeadEnd, &TUniverseApp::DeadEnd, true},
-      {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true},
+      {cmZeroTurnLinear, &TUniverseApp::ZeroTurnLinear, true, true},
+      {cmZeroTurnCentered, &TUniverseApp::ZeroTurnCentered, true, true},
+      {cmZeroTurnComplete, &TUniverseApp::ZeroTurnComplete, true, true},
+      {cmDeadEnd, &TUniverseApp::DeadEnd, true, true},
+      {cmUpdateViaCim, &TUniverseApp::UpdateViaCim, true, true},
       {cmProxyDisconnect, &TUniverseApp::Disconnect},
       {cmSetup, &TUniverseApp::Setup},
       {cmModem, &TUniverseApp::Modem},
@@ -202,7 +206,7 @@ bool TUniverseApp::Dispatch(ui::Command command) {
   for (const Route& route : kRoutes) {
     if (route.command == command) {
       if (route.mayChange) {
-        RunChanging(route.handler);
+        RunChanging(route.handler, route.commits);
       } else {
         (this->*route.handler)();
       }
@@ -269,6 +273,9 @@ void TUniverseApp::ZeroTurnLinear() {
 }
 void TUniverseApp::ZeroTurnCentered() {
   RunOnline(kOnlineZeroTurnCentered);
+}
+void TUniverseApp::ZeroTurnComplete() {
+  RunOnline(kOnlineZeroTurnComplete);
 }
 void TUniverseApp::DeadEnd() {
   RunOnline(kOnlineDeadEnd);

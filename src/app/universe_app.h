@@ -84,6 +84,7 @@ class TUniverseApp : public ui::Application {
   void NextPort();
   void ZeroTurnLinear();
   void ZeroTurnCentered();
+  void ZeroTurnComplete();
   void DeadEnd();
   void UpdateViaCim();
   void Setup();
@@ -92,8 +93,9 @@ class TUniverseApp : public ui::Application {
   void LoadOptionsCommand();
   // Runs the online session window with one of the kOnline... jobs.
   void RunOnline(int onlineMode);
-  // Runs a command that may change the universe and notes whether it did.
-  void RunChanging(Handler handler);
+  // Runs a command that may change the universe and notes whether it did; with commits, what
+  // it changed is committed to an .nvqdb at once (CommitChanges).
+  void RunChanging(Handler handler, bool commits);
   void SetUnsavedChanges(bool changed);
   // The database's file name without its directory; "untitled" before it has one.
   std::string DatabaseName() const;

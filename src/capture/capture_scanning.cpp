@@ -66,6 +66,98 @@ void AddCourseStep(SectorStore& store, long a, std::uint16_t b) {
   }
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Whether a run of digits in the text is longer than the four columns of a field; with firstOnly,
+// only the first run is looked at.
+bool HasWideNumber(std::string_view text, bool firstOnly) {
+  std::size_t run = 0;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      if (++run > 4) return true;
+    } else {
+      if (firstOnly && run > 0) return false;
+      run = 0;
+    }
+  }
+  return false;
+}
+
+// The fields of a line apart by blanks, one by one.
+class FieldCursor {
+ public:
+  explicit FieldCursor(std::string_view line) : line_(line) {}
+  // The next field; empty after the last.
+  std::string_view Next() {
+    while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
+    const std::size_t first = at_;
+    while (at_ < line_.size() && !IsBlank(line_[at_])) ++at_;
+    return line_.substr(first, at_ - first);
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t at_ = 0;
+};
+
+// The value of a field of digits only, or -1 when it is not one or has more than kMaxDigits.
+constexpr std::size_t kMaxDigits = 6;
+int DigitsValue(std::string_view field) {
+  if (field.empty() || field.size() > kMaxDigits) return -1;
+  int value = 0;
+  for (char c : field) {
+    if (!IsDigit(c)) return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool ReadWideSectorLine(std::string_view line, const SectorStore& store, CimSectorFields& fields) {
+  FieldCursor cursor(line);
+  fields.sector = DigitsValue(cursor.Next());
+  bool valid = store.ValidSector(fields.sector);
+  int previous = 1;
+  for (std::size_t i = 0; i < kWarpSlots; ++i) {
+    const std::string_view field = cursor.Next();
+    const int warp = field.empty() ? 0 : DigitsValue(field);
+    fields.warps[i] = warp;
+    if (warp < 0 || warp > store.SectorCount()) valid = false;
+    if (warp > 0 && previous == 0) valid = false;
+    previous = warp;
+  }
+  return valid && cursor.Next().empty();
+}
+
+bool ReadWidePortLine(std::string_view line, const SectorStore& store, CimPortFields& fields) {
+  FieldCursor cursor(line);
+  fields.sector = DigitsValue(cursor.Next());
+  bool valid = store.ValidSector(fields.sector);
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::string_view amount = cursor.Next();
+    bool negative = false;
+    if (amount == "-") {
+      negative = true;
+      amount = cursor.Next();
+    } else if (amount.starts_with('-')) {
+      negative = true;
+      amount.remove_prefix(1);
+    }
+    const int magnitude = DigitsValue(amount);
+    std::string_view percent = cursor.Next();
+    const bool percentSign = percent.ends_with('%');
+    if (percentSign) percent.remove_suffix(1);
+    fields.amount[c] = negative ? -magnitude : magnitude;
+    fields.percent[c] = DigitsValue(percent);
+    if (magnitude < 0 || magnitude > 9999 || !percentSign || fields.percent[c] < 0 ||
+        fields.percent[c] > 100) {
+      valid = false;
+    }
+  }
+  return valid && cursor.Next().empty();
+}
+
 }  // namespace
 
 bool IsCaptureLine(std::string_view line) {
@@ -83,7 +175,18 @@ void EvaluateCoursePath(const CourseText& text, SectorStore& store) {
   for (std::size_t i = 1; i < count; ++i) AddCourseStep(store, list[i - 1], list[i]);
 }
 
+bool ReadCoursePath(const CourseText& text, long sectorCount, std::vector<std::uint16_t>& sectors) {
+  sectors.clear();
+  if (text.Overflow) return false;
+  std::array<std::uint16_t, kMaxCourseSteps> list;
+  std::size_t count = 0;
+  if (!CourseNumbers(text.View(), sectorCount, list, count)) return false;
+  sectors.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+  return true;
+}
+
 bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSectorFields& fields) {
+  if (HasWideNumber(line, false)) return ReadWideSectorLine(line, store, fields);
   fields.sector = FieldToInt(Columns(line, 1, 4));
   bool valid = store.ValidSector(fields.sector);
   int previous = 1;
@@ -99,6 +202,7 @@ bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSecto
 }
 
 bool ReadCimPortLine(std::string_view line, const SectorStore& store, CimPortFields& fields) {
+  if (HasWideNumber(line, true)) return ReadWidePortLine(line, store, fields);
   fields.sector = FieldToInt(Columns(line, 1, 4));
   bool valid = store.ValidSector(fields.sector);
   for (std::size_t c = 1; c <= 3; ++c) {

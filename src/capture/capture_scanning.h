@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "capture/course_text.h"
 #include "universe/sector_store.h"
@@ -24,9 +25,17 @@ bool IsCaptureLine(std::string_view line);
 // is stored as "1 > 2"), while a last blank or parenthesis completes the digits after the last
 // ">", an empty number when there are none ("1 > 2 > " stores nothing).
 void EvaluateCoursePath(const CourseText& text, SectorStore& store);
+// The sector numbers of a course text in order, by the rules EvaluateCoursePath stores them by;
+// false (and sectors empty) when it would store nothing.
+bool ReadCoursePath(const CourseText& text, long sectorCount, std::vector<std::uint16_t>& sectors);
 
 // The fixed-column lines of a CIM report: "SSSS WWWW WWWW ..." with up to six warps, and
 // "SSSS AAAAAA PPP% AAAAAA PPP% AAAAAA PPP%" with the amounts of Fuel Ore, Organics, Equipment.
+// The columns hold four-digit sector numbers. A line with a wider one does not fit them: a
+// sector line holding a number of five or more digits, a port line whose sector number has five
+// or more. Such a line is read as fields apart by blanks instead: the sector and up to six warps;
+// the sector and three amounts, each with its percent ("- 2910 100%" or "-2910 100%"), nothing
+// after them. Its fields must be in the ranges of the fixed columns' fields.
 bool IsCimSectorLine(std::string_view line, const SectorStore& store);
 bool IsCimPortLine(std::string_view line, const SectorStore& store);
 

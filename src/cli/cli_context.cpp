@@ -93,6 +93,12 @@ bool CliContext::Save(const std::string& path, SectorStore& store) {
   return result.ok();
 }
 
+bool CliContext::SaveChanges(const std::string& path, SectorStore& store) {
+  const DatabaseResult result = nvq::SaveChanges(fs, path, store, clock);
+  if (!result.ok()) Fail(path, "cannot be saved: " + result.reason);
+  return result.ok();
+}
+
 std::unique_ptr<FileLock> CliContext::LockForChange(const std::string& path) {
   DatabaseLock locked = LockDatabase(fs, clock, path);
   if (!locked.ok()) Fail(path, locked.reason);

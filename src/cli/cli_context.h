@@ -47,6 +47,9 @@ struct CliContext {
   [[nodiscard]] bool Load(const std::string& path, SectorStore& store);
   // Saves store to path; on failure reports it and returns false.
   bool Save(const std::string& path, SectorStore& store);
+  // Saves what changed since store was loaded from or saved to path (SaveChanges): a small
+  // commit for an .nvqdb, the whole file for a .dtb; on failure reports it and returns false.
+  bool SaveChanges(const std::string& path, SectorStore& store);
   // Locks the database at path for a command that changes it; the lock is held while the
   // result lives. On failure reports it and returns none.
   std::unique_ptr<FileLock> LockForChange(const std::string& path);

@@ -8,6 +8,7 @@
 #include "cli/cli_commands.h"
 #include "online/cim_sequence.h"
 #include "online/com_driver.h"
+#include "online/complete_mapping_job.h"
 #include "online/configured_line_opener.h"
 #include "online/headless_session.h"
 #include "online/line_address.h"
@@ -19,6 +20,8 @@
 #include "platform/output_file.h"
 #include "platform/termination_signals.h"
 #include "settings/options.h"
+#include "settings/program_config.h"
+#include "universe/database_file.h"
 
 namespace nvq {
 namespace {
@@ -36,6 +39,7 @@ struct OnlineArgs {
   std::string logDir;
   int sectors = 5000;
   int ports = 2000;
+  int pipeline = CompleteMappingSettings::kDefaultPipeline;
   // Whether --sectors or --ports was given: an existing database must then be of that size.
   CLI::Option* sectorsOption = nullptr;
   CLI::Option* portsOption = nullptr;
@@ -43,7 +47,7 @@ struct OnlineArgs {
 
 const std::map<std::string, int>& JobModes() {
   static const std::map<std::string, int> modes = {
-      {"cim", 1}, {"linear", 2}, {"centered", 3}, {"deadend", 4}};
+      {"cim", 1}, {"linear", 2}, {"centered", 3}, {"deadend", 4}, {"complete", 5}};
   return modes;
 }
 
@@ -120,6 +124,11 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   AddressLineOpener opener(args.line);
   ComDriver driver(opener);
   const int mode = JobModes().at(args.job);
+  std::unique_ptr<OnlineJob> job = MakeOnlineJob(mode);
+  if (args.job == "complete") {
+    job = std::make_unique<CompleteMappingJob>(
+        CompleteMappingSettings{args.pipeline, MappingStatePath(args.database)});
+  }
   HeadlessOutcome outcome;
   std::string lastStatus;
   bool lineWasOpen = false;
@@ -128,10 +137,19 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   {
     OnlineSession session(OnlineSessionServices{*store, context.fs, RealOutputFiles(), clock,
                                                 random, programDir, cimSequence},
-                          driver, LineSettingsOf(modem), mode, MakeOnlineJob(mode));
+                          driver, LineSettingsOf(modem), mode, std::move(job));
     bool shown = false;
+    // An .nvqdb takes what the job learned as the job goes, in small commits at most once a
+    // second; a .dtb is written whole at the end.
+    const bool commits = KindOfDatabase(args.database) == DatabaseKind::kSqlite;
+    auto committed = clock.Now();
     session.SetListener(OnlineSessionListener{
         [&](const std::string& status) {
+          if (commits && clock.Now() - committed >= std::chrono::seconds(1)) {
+            committed = clock.Now();
+            // A failed commit is tried again at the next; the save at the end reports.
+            static_cast<void>(SaveChanges(context.fs, args.database, *store, clock));
+          }
           if (shown && status == lastStatus) return;
           shown = true;
           lastStatus = status;
@@ -144,14 +162,15 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     }
     outcome =
         RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit, signals.get());
+    DrainSession(session, RealDescriptorWait(), clock);
     lineWasOpen = session.LineWasOpen();
     jobFailed = session.JobFailed();
     lineFailure = LineFailureOf(args.line, driver.Line(), lineWasOpen);
-  }  // the session flushes its log and closes the line here
+  }  // the session flushes its log here; the driver closes the line at the end
 
   // What was learned is kept whichever way the job ended. A line that never opened taught
   // nothing: the database is then neither created nor rewritten.
-  const bool saved = lineWasOpen ? context.Save(args.database, *store) : true;
+  const bool saved = lineWasOpen ? context.SaveChanges(args.database, *store) : true;
   switch (outcome) {
     case HeadlessOutcome::kFinished:
       if (jobFailed) context.Fail(programDir + "spool", lastStatus);
@@ -189,9 +208,14 @@ void AddOnlineCommands(CLI::App& app, CliContext& context) {
       ->add_option("--line", args->line,
                    "telnet://HOST:PORT, tcp://HOST:PORT or a serial device /dev/DEVICE")
       ->required();
-  online->add_option("--job", args->job, "cim, linear, centered or deadend")
+  online->add_option("--job", args->job, "cim, linear, centered, deadend or complete")
       ->required()
-      ->check(CLI::IsMember({"cim", "linear", "centered", "deadend"}));
+      ->check(CLI::IsMember({"cim", "linear", "centered", "deadend", "complete"}));
+  online
+      ->add_option("--pipeline", args->pipeline,
+                   "course plots the complete job types ahead of their replies (1: one at a "
+                   "time); its plan is kept in DB.map-state")
+      ->check(CLI::Range(1, kMaxPipeline));
   online->add_option("--cim-sequence", args->cimSequence,
                      "the CIM sequence as plain letters and \\xNN escapes");
   online->add_option("--max-seconds", args->maxSeconds, "stop after this many seconds (exit 4)")

@@ -33,7 +33,7 @@ void AddDumpCommand(CLI::App& dump, CliContext& context, const std::string& name
 
 void PrintSectorRows(SectorStore& store, std::ostream& out) {
   for (long n = 1; n <= store.SectorCount(); ++n) {
-    out << ShownText(SectorListRow(store, n), kSectorListLayout) << "\n";
+    out << ShownText(SectorListRow(store, n), SectorListLayoutFor(store)) << "\n";
   }
 }
 

@@ -27,29 +27,44 @@ GameHost::GameHost(const GameWorld& world, HostOptions options)
     host.PrintLine("Goodbye.");
     host.End();
   });
-  AddCommand(Prompt::kComputer, 'f', "Plot a course", [](GameHost& host) {
-    host.AskNumber("What is the starting sector ? ", [](GameHost& h, std::optional<int> from) {
-      if (!from) {
-        h.PrintLine("That is not a sector of this universe.");
-        h.ShowPrompt(Prompt::kComputer);
-        return;
-      }
-      h.AskNumber("What is the destination sector? ", [from](GameHost& g, std::optional<int> to) {
-        if (!to) {
-          g.PrintLine("That is not a sector of this universe.");
-          g.ShowPrompt(Prompt::kComputer);
-          return;
-        }
-        g.PlotCourse(*from, *to);
-      });
-    });
-  });
+  AddCommand(Prompt::kComputer, 'f', "Plot a course", [](GameHost& host) { host.AskCourse(); });
   AddCommand(Prompt::kComputer, 'q', "Leave the computer", [](GameHost& host) {
     host.PrintLine("<Computer deactivated>");
     host.PrintLine("");
     host.ShowPrompt(Prompt::kCommand);
   });
+  if (Current()) {
+    AddCommand(Prompt::kComputer, 'n', "Settings", [](GameHost& host) {
+      for (const std::string& line : current_server::SettingsMenu()) host.PrintLine(line);
+      host.Print(current_server::kSettingsPrompt);
+      host.mode_ = Mode::kSettings;
+    });
+  }
   AddPlayerCommands(*this);
+}
+
+void GameHost::AskCourse() {
+  const bool current = Current();
+  if (current) numberDefault_ = options_.shipSector;
+  const std::string start = current ? current_server::StartQuestion(options_.shipSector)
+                                    : std::string("What is the starting sector ? ");
+  AskNumber(start, [current](GameHost& h, std::optional<int> from) {
+    if (!from) {
+      h.PrintLine("That is not a sector of this universe.");
+      h.ShowPrompt(Prompt::kComputer);
+      return;
+    }
+    const std::string destination = current ? current_server::DestinationQuestion()
+                                            : std::string("What is the destination sector? ");
+    h.AskNumber(destination, [from](GameHost& g, std::optional<int> to) {
+      if (!to) {
+        g.PrintLine("That is not a sector of this universe.");
+        g.ShowPrompt(Prompt::kComputer);
+        return;
+      }
+      g.PlotCourse(*from, *to);
+    });
+  });
 }
 
 void GameHost::AddCommand(Prompt prompt, char key, std::string help, Action action) {
@@ -58,6 +73,14 @@ void GameHost::AddCommand(Prompt prompt, char key, std::string help, Action acti
 }
 
 void GameHost::PrintLine(std::string_view text) {
+  // The current server colours its lines and ends them CR ESC [0m LF; the interrogation mode
+  // prints plain lines.
+  if (Current() && !text.empty() && mode_ != Mode::kInterrogation) {
+    output_ += text.find('\x1b') == std::string_view::npos ? current_server::Coloured(text)
+                                                           : std::string(text);
+    output_ += current_server::kLineEnd;
+    return;
+  }
   output_ += text;
   output_ += "\r\n";
 }
@@ -86,6 +109,10 @@ void GameHost::Greet() {
 }
 
 std::string GameHost::PromptText(Prompt prompt) const {
+  if (Current()) {
+    return prompt == Prompt::kCommand ? current_server::CommandPrompt(options_.shipSector)
+                                      : current_server::ComputerPrompt(options_.shipSector);
+  }
   const std::string sector = std::to_string(options_.shipSector);
   if (prompt == Prompt::kCommand) {
     if (!options_.ansi) return "Command [TL=00:00:00]:[" + sector + "] (?=Help)? : ";
@@ -107,6 +134,7 @@ void GameHost::ShowPrompt(Prompt prompt) {
   prompt_ = prompt;
   mode_ = Mode::kPrompt;
   cimMatched_ = 0;
+  promptShown_ = true;
   Print(PromptText(prompt));
 }
 
@@ -160,7 +188,9 @@ void GameHost::TakeTextKey(char key) {
 void GameHost::Receive(std::string_view keys) {
   for (const char key : keys) {
     if (ended_) return;
+    promptShown_ = false;
     TakeKey(key);
+    if (promptShown_ && options_.flushTypeAhead) return;
   }
 }
 
@@ -177,6 +207,12 @@ void GameHost::TakeKey(char key) {
     case Mode::kText:
       TakeTextKey(key);
       break;
+    case Mode::kInterrogation:
+      TakeInterrogationKey(key);
+      break;
+    case Mode::kSettings:
+      TakeSettingsKey(key);
+      break;
     case Mode::kKey: {
       if (key != '\r') Print(std::string(1, key));
       PrintLine("");
@@ -189,6 +225,14 @@ void GameHost::TakeKey(char key) {
 }
 
 bool GameHost::TakeCimByte(char key) {
+  if (Current()) {
+    if (prompt_ != Prompt::kComputer || key != '^') return false;
+    // Not echoed: the prompt line ends, and the mode's own prompt ": " follows.
+    Print(current_server::kLineEnd);
+    Print(": ");
+    mode_ = Mode::kInterrogation;
+    return true;
+  }
   const std::string& sequence = options_.cimSequence;
   if (prompt_ != Prompt::kComputer || sequence.empty()) return false;
   if (key == sequence[cimMatched_]) {
@@ -233,10 +277,16 @@ void GameHost::TakePromptKey(char key) {
 
 void GameHost::TakeNumberKey(char key) {
   if (key == '\r') {
-    PrintLine("");
+    if (Current()) {
+      Print(current_server::kLineEnd);
+    } else {
+      PrintLine("");
+    }
     mode_ = Mode::kPrompt;
     std::optional<int> value;
     if (!number_.empty() && world_.ValidSector(std::stol(number_))) value = std::stoi(number_);
+    if (number_.empty()) value = std::exchange(numberDefault_, std::nullopt);
+    numberDefault_.reset();
     auto then = std::move(numberThen_);
     then(*this, value);
     return;
@@ -247,6 +297,7 @@ void GameHost::TakeNumberKey(char key) {
     return;
   }
   if (key >= '0' && key <= '9' && number_.size() < kMaxNumberDigits) {
+    if (Current() && number_.empty()) Print(current_server::kNumberEcho);
     number_ += key;
     Print(std::string(1, key));
   }
@@ -267,6 +318,14 @@ void GameHost::ActivateComputer() {
     host.PrintLine("");
     host.ShowPrompt(Prompt::kComputer);
   };
+  if (Current()) {
+    PrintLine("\x1b[1;44m<Computer>");
+    PrintLine("");
+    PrintLine("\x1b[1;36m<Computer activated>");
+    PrintLine("");
+    ShowPrompt(Prompt::kComputer);
+    return;
+  }
   if (!options_.ansi) {
     activated(*this, 0);
     return;
@@ -284,6 +343,16 @@ void GameHost::ActivateComputer() {
 void GameHost::PlotCourse(int from, int to) {
   const std::vector<std::uint16_t> path = world_.ShortestPath(from, to);
   PrintLine("");
+  if (Current() && !path.empty()) {
+    PrintLine(current_server::Spinner());
+    PrintLine("");
+    PrintLine(current_server::CourseHeading(path));
+    for (const std::string& line : current_server::CourseLines(world_, path)) PrintLine(line);
+    PrintLine("");
+    PrintLine("");
+    ShowPrompt(Prompt::kComputer);
+    return;
+  }
   if (path.empty()) {
     PrintLine("No route from sector " + std::to_string(from) + " to sector " + std::to_string(to) +
               " is known to the computer.");
@@ -299,6 +368,48 @@ void GameHost::CimReport() {
   for (const std::string& line : CimReportLines(world_)) PrintLine(line);
   PrintLine("");
   ShowPrompt(Prompt::kComputer);
+}
+
+// The interrogation mode: one letter a command, each answer ending with the mode's prompt ": ".
+void GameHost::TakeInterrogationKey(char key) {
+  const auto answer = [this](const std::vector<std::string>& lines) {
+    PrintLine("");
+    for (const std::string& line : lines) PrintLine(line);
+    PrintLine("");
+    Print(": ");
+  };
+  switch (std::toupper(static_cast<unsigned char>(key))) {
+    case '?':
+      answer(current_server::InterrogationMenu());
+      break;
+    case 'I':
+      answer(current_server::WarpDisplayLines(world_));
+      break;
+    case 'R':
+      answer(current_server::PortReportLines(world_));
+      break;
+    case 'Q':
+      Print("ENDINTERROG\r\n\r\n");
+      ShowPrompt(Prompt::kComputer);
+      break;
+    default:
+      break;
+  }
+}
+
+// The settings menu waits for its own commands; only "Q" leaves it.
+void GameHost::TakeSettingsKey(char key) {
+  const auto byte = static_cast<unsigned char>(key);
+  if (byte < 0x20 || byte >= 0x7F) return;
+  Print(std::string(1, static_cast<char>(std::toupper(byte))));
+  PrintLine("");
+  if (std::toupper(byte) == 'Q') {
+    PrintLine("");
+    ShowPrompt(Prompt::kComputer);
+    return;
+  }
+  PrintLine("");
+  Print(current_server::kSettingsPrompt);
 }
 
 }  // namespace nvq

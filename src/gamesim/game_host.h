@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gamesim/course_display.h"
+#include "gamesim/current_server_look.h"
 #include "gamesim/game_world.h"
 
 namespace nvq {
@@ -19,11 +20,20 @@ struct HostOptions {
   CourseWrap wrap = CourseWrap::kBeforeSector;
   int shipSector = 1;
   bool login = false;  // ask a name and a password before the first prompt
+  // Keys already received when a command or computer prompt is shown are dropped, as a host
+  // that empties its input buffer at each prompt does: only keys sent after it count.
+  bool flushTypeAhead = false;
+  // kCurrent: as the game's current server (current_server_look.h): colour on, "^" entering the
+  // interrogation mode (the CIM sequence is not used), "N" at the computer prompt opening a
+  // settings menu, the starting sector question with a default, the spinner, wrapped courses
+  // going on after a blank.
+  HostStyle style = HostStyle::kParts;
 };
 
 // One player's conversation with the simulated game, without any I/O: keystrokes go in, what
 // the game prints comes out (lines end with CR LF; a prompt has no line end). Keys are taken
-// one by one in the order they came, so keys typed ahead wait for the prompt that takes them.
+// one by one in the order they came, so keys typed ahead wait for the prompt that takes them
+// (unless flushTypeAhead drops them there).
 //
 // At the command prompt "Command [TL=00:00:00]:[S] (?=Help)? : " the keys are C (the ship
 // computer), ? (help) and Q (quit). At the computer prompt
@@ -70,7 +80,7 @@ class GameHost {
   void SetShipSector(int sector) { options_.shipSector = sector; }
 
  private:
-  enum class Mode { kPrompt, kNumber, kKey, kText };
+  enum class Mode { kPrompt, kNumber, kKey, kText, kInterrogation, kSettings };
   struct Command {
     std::string help;
     Action action;
@@ -86,6 +96,10 @@ class GameHost {
   void PlotCourse(int from, int to);
   void ActivateComputer();
   void CimReport();
+  bool Current() const { return options_.style == HostStyle::kCurrent; }
+  void AskCourse();
+  void TakeInterrogationKey(char key);
+  void TakeSettingsKey(char key);
   std::string PromptText(Prompt prompt) const;
 
   const GameWorld& world_;
@@ -94,6 +108,7 @@ class GameHost {
   Prompt prompt_ = Prompt::kCommand;
   Mode mode_ = Mode::kPrompt;
   std::string number_;
+  std::optional<int> numberDefault_;  // what Enter alone answers
   std::function<void(GameHost&, std::optional<int>)> numberThen_;
   std::function<void(GameHost&, char)> keyThen_;
   std::function<void(GameHost&, std::string)> textThen_;
@@ -102,6 +117,7 @@ class GameHost {
   std::size_t cimMatched_ = 0;
   std::size_t noiseNext_ = 0;
   bool ended_ = false;
+  bool promptShown_ = false;  // since the key being taken arrived
   std::string output_;
 };
 

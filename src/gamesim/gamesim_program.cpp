@@ -32,8 +32,17 @@ int RunGamesim(const std::vector<std::string>& arguments, std::ostream& out, std
       ->check(CLI::Range(0, 65535));
   app.add_flag("--raw", raw, "Plain TCP instead of telnet");
   app.add_flag("--ansi", host.ansi, "Colour, with the computer's display settings question");
-  app.add_option("--latency-ms", server.latencyMs, "Delay before the host answers")
+  std::string style = "parts";
+  app.add_option("--style", style,
+                 "parts: the prompts as the jobs' dialogue is written; current: as the game's "
+                 "current server, colour on, output in small pieces")
+      ->check(CLI::IsMember({"parts", "current"}));
+  app.add_option("--latency-ms", server.latencyMs,
+                 "Round trip: every reply arrives this long after its keys; keys sent ahead "
+                 "overlap")
       ->check(CLI::Range(0, 60000));
+  app.add_flag("--flush-typeahead", host.flushTypeAhead,
+               "Drop keys already received whenever a prompt is shown");
   app.add_flag("--noise", host.noise, "An unrelated line before every prompt");
   app.add_option("--wrap", wrap, "Break long courses before the sector or before the arrow")
       ->check(CLI::IsMember({"sector", "arrow"}));
@@ -56,6 +65,7 @@ int RunGamesim(const std::vector<std::string>& arguments, std::ostream& out, std
   host.cimSequence = *cim;
   host.wrap = wrap == "arrow" ? CourseWrap::kBeforeArrow : CourseWrap::kBeforeSector;
   server.telnet = !raw;
+  if (style == "current") StyleAsCurrentServer(host, server);
 
   GameWorld universe;
   if (!worldFile.empty()) {

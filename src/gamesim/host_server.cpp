@@ -29,6 +29,14 @@ constexpr std::array<telnet_telopt_t, 5> kHostOptions = {{
 
 }  // namespace
 
+void StyleAsCurrentServer(HostOptions& host, ServerOptions& server) {
+  constexpr std::size_t kPieceBytes = 48;
+  constexpr int kPieceGapMs = 4;
+  host.style = HostStyle::kCurrent;
+  server.pieceBytes = kPieceBytes;
+  server.pieceGapMs = kPieceGapMs;
+}
+
 struct HostServer::Transcript {
   std::ofstream file;
 };
@@ -75,6 +83,7 @@ struct HostServer::Player {
   std::string keys;  // data bytes decoded from the last read
   std::string wire;  // bytes for the socket
   std::deque<Arrival> arrivals;
+  std::chrono::steady_clock::time_point nextPiece{};  // when the next piece of wire may go
   bool gone = false;
 };
 
@@ -163,10 +172,14 @@ void HostServer::ReadFrom(Player& player) {
 // Hands the keys whose time has come to the game and queues what it prints.
 void HostServer::Answer(Player& player) {
   const auto now = clock_.Now();
+  // Whatever has arrived by now is one input buffer: a host that flushes at its prompt drops
+  // the rest of it.
+  std::string arrived;
   while (!player.arrivals.empty() && player.arrivals.front().due <= now) {
-    player.host.Receive(player.arrivals.front().keys);
+    arrived += player.arrivals.front().keys;
     player.arrivals.pop_front();
   }
+  if (!arrived.empty()) player.host.Receive(arrived);
   const std::string printed = player.host.TakeOutput();
   Transcribe(printed);
   if (player.telnet != nullptr) {
@@ -177,8 +190,14 @@ void HostServer::Answer(Player& player) {
 }
 
 void HostServer::Flush(Player& player) {
+  const bool paced = options_.pieceBytes > 0;
   while (!player.wire.empty()) {
-    const ssize_t n = ::send(player.fd, player.wire.data(), player.wire.size(), MSG_NOSIGNAL);
+    const auto now = clock_.Now();
+    if (paced && now < player.nextPiece) return;
+    const std::size_t size =
+        paced ? std::min(player.wire.size(), options_.pieceBytes) : player.wire.size();
+    const ssize_t n = ::send(player.fd, player.wire.data(), size, MSG_NOSIGNAL);
+    if (paced && n > 0) player.nextPiece = now + std::chrono::milliseconds(options_.pieceGapMs);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     if (n < 0) {
       player.gone = true;
@@ -194,9 +213,18 @@ bool HostServer::Run(std::string& error) {
     std::vector<pollfd> waits{{listener_, POLLIN, 0}};
     int timeoutMs = -1;
     const auto now = clock_.Now();
+    const auto soonest = [&timeoutMs](int ms) {
+      timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
+    };
     for (const auto& player : players_) {
-      waits.push_back(
-          {player->fd, static_cast<short>(POLLIN | (player->wire.empty() ? 0 : POLLOUT)), 0});
+      // A piece not yet due is waited for by time, not by the socket's room.
+      const bool pieceDue = options_.pieceBytes == 0 || player->nextPiece <= now;
+      const bool send = !player->wire.empty() && pieceDue;
+      waits.push_back({player->fd, static_cast<short>(POLLIN | (send ? POLLOUT : 0)), 0});
+      if (!player->wire.empty() && !pieceDue) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(player->nextPiece - now);
+        soonest(static_cast<int>(std::max<long>(0, wait.count())));
+      }
       if (!player->arrivals.empty()) {
         const auto wait =
             std::chrono::ceil<std::chrono::milliseconds>(player->arrivals.front().due - now);

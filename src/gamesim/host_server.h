@@ -11,12 +11,23 @@
 namespace nvq {
 
 struct ServerOptions {
-  int port = 0;                // 0: a free port chosen by the system
-  bool telnet = true;          // false: plain TCP
-  int latencyMs = 0;           // how long the host takes before it answers what it received
+  int port = 0;        // 0: a free port chosen by the system
+  bool telnet = true;  // false: plain TCP
+  // The round trip: what a player sends reaches the host this long after it was sent, and the
+  // host answers at once, so every reply arrives latencyMs after its keys. Keys sent ahead are
+  // under way together (a delay line), as on a network.
+  int latencyMs = 0;
+  // Output in pieces of at most pieceBytes, pieceGapMs apart, as a server that writes its
+  // output as it goes; 0: at once.
+  std::size_t pieceBytes = 0;
+  int pieceGapMs = 0;
   std::string transcriptPath;  // every data byte sent to a player; empty: none
   bool once = false;           // end when the first player leaves
 };
+
+// The host and its server as the game's current server: its look (HostStyle::kCurrent) and
+// its output written a little at a time, a few milliseconds apart.
+void StyleAsCurrentServer(HostOptions& host, ServerOptions& server);
 
 // Serves the simulated game on 127.0.0.1 to any number of players at once, each with a
 // GameHost of their own over the same world.

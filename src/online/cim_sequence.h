@@ -6,13 +6,13 @@
 
 namespace nvq {
 
-// The bytes that switch the game's ship computer into its interrogation mode (CIM): six bytes
-// from the upper half of the character set, then three lower-case letters. This is the default
-// of `[online] cim_sequence` in nvq.toml and of nvq-gamesim's --cim-sequence, so the program and
-// the simulated host agree out of the box: 0xC4 0xB3 0xDA 0xBF 0xC0 0xD9 "cim".
-inline constexpr std::string_view kDefaultCimSequence =
-    "\xC4\xB3\xDA\xBF\xC0\xD9"
-    "cim";
+// The keys that have the game's ship computer print its interrogation report (CIM). The game's
+// current server enters the interrogation mode with "^" and answers single letters there: "I"
+// the warp display (the sector lines), "R" the port report (the port lines) and "Q" leaves it
+// with ": ENDINTERROG". This is the default of `[online] cim_sequence` in nvq.toml and of
+// nvq-gamesim's --cim-sequence, so the program, the simulated host and the game agree out of
+// the box; a host that wants other bytes is given them there.
+inline constexpr std::string_view kDefaultCimSequence = "^IRQ";
 
 // The written form of a CIM sequence: plain printable characters stand for themselves and
 // "\xNN" (two hexadecimal digits) for any byte; "\\" is a backslash. Empty when the text is

@@ -1,6 +1,8 @@
 #include "online/cim_update_job.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/operation_feedback.h"
 #include "capture/cim_evaluation.h"
@@ -18,6 +20,21 @@ static_assert(CimUpdateJob::kSpoolFirstLine.size() == 48);
 
 std::string SpoolPath(const OnlineJobContext& session) {
   return session.ProgramDir() + "spool";
+}
+
+// The first line completed after the sequence is mostly the prompt it was typed at, ended by the
+// mode's first output ("Computer command ... (?=Help)? : ") or by nothing at all on a host
+// that prints its ": " on a line of its own. The spool's first line stands in for the prompt, so
+// only what the interrogation mode sent after the help mark follows it.
+std::string_view AfterPrompt(std::string_view line) {
+  constexpr std::string_view kHelpMark = "(?=Help)?";
+  const std::size_t mark = line.find(kHelpMark);
+  if (mark == std::string_view::npos || line.find("Computer") == std::string_view::npos) {
+    return line;
+  }
+  line.remove_prefix(mark + kHelpMark.size());
+  const std::size_t text = line.find_first_not_of(' ');
+  return text == std::string_view::npos ? std::string_view() : line.substr(text);
 }
 
 }  // namespace
@@ -48,6 +65,7 @@ void CimUpdateJob::CreateSpool(OnlineJobContext& session) {
     return;
   }
   session.Step = kCopyLines;
+  firstLine_ = true;
   session.SendText(session.CimSequence());
   session.LastLine = std::string(session.PreviousLine(1));
   session.ShowStatus("Reading data from Computer Interrogration Mode");
@@ -55,8 +73,10 @@ void CimUpdateJob::CreateSpool(OnlineJobContext& session) {
 
 void CimUpdateJob::CopyLine(OnlineJobContext& session) {
   session.LastLine = std::string(session.PreviousLine(1));
+  std::string_view text = session.LastLine;
+  if (std::exchange(firstLine_, false)) text = AfterPrompt(text);
   std::string error;
-  if (!spool_->Write(session.LastLine + "\n", error)) {
+  if (!spool_->Write(std::string(text) + "\n", error)) {
     Fail(session, error);
     return;
   }

@@ -10,7 +10,8 @@ namespace nvq {
 
 // Update via CIM (OnlineMode 1): brings the game to its computer prompt, sends the CIM sequence,
 // copies every completed line into the spool file ProgramDir + "spool" until the line holding
-// "ENDINTERROG", then reads the spool into the database as a CIM report.
+// "ENDINTERROG" (of the first, the prompt the sequence was typed at, only what followed its help
+// mark), then reads the spool into the database as a CIM report.
 //   Step 0..10   ActivateComputer
 //   Step 10      waits for the computer prompt on the current line
 //   Step 20      creates the spool, sends the CIM sequence
@@ -33,6 +34,7 @@ class CimUpdateJob final : public OnlineJob {
   void Fail(OnlineJobContext& session, const std::string& reason);
 
   std::unique_ptr<OutputFile> spool_;
+  bool firstLine_ = false;  // the next line copied is the first after the sequence
   bool failed_ = false;
 };
 

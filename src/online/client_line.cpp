@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "online/telnet_bytes.h"
 #include "online/telnet_codec.h"
 
 namespace nvq {
@@ -42,12 +43,8 @@ void ClientLine::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self
   switch (event->type) {
     case TELNET_EV_DATA:
       if (line.data_ == nullptr) break;
-      for (std::size_t i = 0; i < event->data.size; ++i) {
-        const char ch = event->data.buffer[i];
-        // Enter comes as CR NUL or CR LF; the host gets CR LF as CR LF and a CR alone.
-        if (!(line.afterCr_ && ch == '\0')) *line.data_ += ch;
-        line.afterCr_ = ch == '\r';
-      }
+      // Enter comes as CR NUL or CR LF; the host gets CR LF as CR LF and a CR alone.
+      AppendDroppingNulAfterCr({event->data.buffer, event->data.size}, line.afterCr_, *line.data_);
       break;
     case TELNET_EV_SEND:
       if (line.sent_ != nullptr) line.sent_->append(event->data.buffer, event->data.size);
@@ -76,9 +73,8 @@ void ClientLine::Decode(std::string_view raw, std::string& received) {
 }
 
 void ClientLine::Encode(std::string_view bytes, std::string& out) {
-  sent_ = &out;
-  telnet_send(telnet_.get(), bytes.data(), bytes.size());
-  sent_ = nullptr;
+  // No compression is ever begun towards the client, so telnet_send would give these bytes.
+  AppendIacDoubled(bytes, out);
 }
 
 }  // namespace nvq

@@ -1,5 +1,6 @@
 #include "online/dialogue_primitives.h"
 
+#include <chrono>
 #include <string_view>
 
 #include "capture/capture_scanning.h"
@@ -10,6 +11,9 @@ namespace {
 constexpr int kDonePosition = 10;
 constexpr int kCourseSearchLines = 20;  // previous lines 1..19 are searched for the heading
 constexpr std::string_view kComputerPrompt = "(?=Help)?";
+// How long a coloured line holding "ommand" must stay as it is to be the display-settings
+// question: longer than the pauses between the pieces of a prompt.
+constexpr std::chrono::milliseconds kQuestionSettled{800};
 
 bool Holds(std::string_view line, std::string_view text) {
   return line.find(text) != std::string_view::npos;
@@ -30,6 +34,24 @@ void StayAt(OnlineJobContext& session, int position) {
   if (position == kDonePosition) session.SubBase = OnlineJobContext::kNoSubBase;
 }
 
+// Position 2 of ActivateComputer: 10 at the computer prompt, 3 at the display-settings
+// question, else 2 (waiting). A plain line that holds the help mark is taken at once, so the
+// keys that follow "c" are typed ahead. A host that sends colour codes is only read once its
+// answer to "c" has begun on a new line: its old prompt, coloured, may look like the question.
+// There the prompt is taken as soon as its help mark has come, whatever the colours between;
+// the question, a coloured line holding "ommand" without the mark, only once the line has
+// stopped growing, because a coloured computer prompt arrives in pieces and shows "ommand"
+// long before its help mark (answering "n" there opens a settings menu of the game's own).
+int ComputerPromptOrQuestion(const OnlineJobContext& session) {
+  const OnlineJobContext::Arrival arrival = session.CurrentArrival();
+  const std::string_view line = session.CurrentLine();
+  if (!arrival.escape) return Holds(line, kComputerPrompt) ? kDonePosition : 2;
+  if (arrival.lines == session.KeyLines) return 2;
+  if (Holds(line, kComputerPrompt)) return kDonePosition;
+  if (Holds(line, "ommand") && arrival.quiet >= kQuestionSettled) return 3;
+  return 2;
+}
+
 }  // namespace
 
 void ActivateComputer(OnlineJobContext& session, OnlineProgramState& program) {
@@ -40,19 +62,11 @@ void ActivateComputer(OnlineJobContext& session, OnlineProgramState& program) {
     } else {
       session.ShowStatus("Activating Ship Computer");
       session.SendText("c");
+      session.KeyLines = session.CurrentArrival().lines;
       position = 2;
     }
   }
-  if (position == 2) {
-    // The computer prompt itself holds "ommand" and, in colour, escape characters: when both
-    // tests hold, the prompt has been reached.
-    const std::string_view line = session.CurrentLine();
-    if (Holds(line, kComputerPrompt)) {
-      position = kDonePosition;
-    } else if (Holds(line, "ommand") && Holds(line, "\x1b")) {
-      position = 3;
-    }
-  }
+  if (position == 2) position = ComputerPromptOrQuestion(session);
   if (position == 3) {
     session.SendText("n");
     position = 4;

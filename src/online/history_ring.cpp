@@ -12,6 +12,7 @@ void HistoryRing::Reset() {
   for (std::string& slot : slots_) slot.clear();
   lineCount_ = 1;
   curLine_ = 1;
+  filter_.Reset();
 }
 
 void HistoryRing::EndLine() {
@@ -22,6 +23,7 @@ void HistoryRing::EndLine() {
     curLine_ = curLine_ % kLines + 1;
   }
   slots_[curLine_ - 1].clear();
+  filter_.Reset();
 }
 
 int HistoryRing::LineIndex(int k) const {

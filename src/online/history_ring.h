@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "capture/line_text_filter.h"
+
 namespace nvq {
 
-// The last 100 received lines of an online session, each cut to its first 64 KiB (the jobs read
-// whole course lines; the view shows the first columns of each, the log every byte). Line
+// The last 100 received lines of an online session, each cut to its first 64 KiB of text (the
+// jobs read whole course lines; the view shows the first columns of each, the log every byte):
+// colour codes and the other control sequences removed, a backspace taking the character before
+// it (LineTextFilter), so that the jobs test and the view shows what the game shows. Line
 // numbers L = 1..LineCount() run from the oldest kept line to the current one, the line still
 // being received; slots are 1..100 and are used as a ring once all of them are taken.
 class HistoryRing {
@@ -20,11 +24,10 @@ class HistoryRing {
 
   // Back to one empty current line.
   void Reset();
-  // Adds a character to the current line; characters beyond kLineLength are dropped.
-  void Append(char ch) {
-    std::string& line = slots_[curLine_ - 1];
-    if (line.size() < kLineLength) line.push_back(ch);
-  }
+  // Adds a received byte to the current line; characters beyond kLineLength are dropped.
+  void Append(char ch) { filter_.Append(ch, slots_[curLine_ - 1]); }
+  // Whether an escape character came in the current line.
+  bool CurrentHadEscape() const { return filter_.SawEscape(); }
   // Completes the current line and starts a new, empty one; from the 100th line on, the oldest
   // kept line gives way.
   void EndLine();
@@ -44,6 +47,7 @@ class HistoryRing {
   std::array<std::string, kLines> slots_;
   int lineCount_ = 1;
   int curLine_ = 1;
+  LineTextFilter filter_{kLineLength};
 };
 
 }  // namespace nvq

@@ -104,6 +104,10 @@ void TOnlineDialog::ShowElapsed() {
 }
 
 void TOnlineDialog::ShowNewestLines() {
+  const std::pair<std::int64_t, std::size_t> shown{session_.LinesReceived(),
+                                                   session_.History().Current().size()};
+  if (shown == shownLines_) return;
+  shownLines_ = shown;
   const int lines = session_.History().LineCount();
   historyView_->SetLimit(historyView_->Limit().x, lines);
   historyBar_->SetValue(lines - kHistoryRows);
@@ -133,7 +137,8 @@ void TOnlineDialog::HandleEvent(ui::Event& event) {
   if (!pass.ran) {
     ShowElapsed();
   } else if (!pass.lineCompleted) {
-    if (pass.bytesRead > 0) ShowNewestLines();
+    // Also after a pass that read nothing: the pass before may have ended on a line feed.
+    ShowNewestLines();
     if (!pass.moreWaiting) {
       ShowLines();
       ShowElapsed();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "online/history_view.h"
 #include "online/online_session.h"
@@ -57,6 +59,8 @@ class TOnlineDialog : public ui::Dialog {
   THistoryView* historyView_ = nullptr;
   std::unique_ptr<ui::DescriptorWatch> watch_;
   int watchedFd_ = -1;
+  // The lines received and the current line's length when the history was last shown.
+  std::pair<std::int64_t, std::size_t> shownLines_{-1, 0};
   std::function<void()> progressCheck_;
   std::optional<std::chrono::steady_clock::time_point> nextCheck_;
   bool finishSeen_ = false;

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "online/cim_update_job.h"
+#include "online/complete_mapping_job.h"
 #include "online/dead_end_job.h"
 #include "online/online_session.h"
 #include "online/zero_turn_job.h"
@@ -17,6 +18,8 @@ std::unique_ptr<OnlineJob> MakeOnlineJob(int onlineMode) {
       return std::make_unique<ZeroTurnJob>(ZeroTurnJob::Kind::kCentered);
     case 4:
       return std::make_unique<DeadEndJob>();
+    case 5:
+      return std::make_unique<CompleteMappingJob>(CompleteMappingSettings{});
     default:
       return nullptr;
   }

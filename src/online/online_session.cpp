@@ -23,7 +23,8 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
       ownLine_(settings.has_value()),
       job_(std::move(job)),
       log_(services_.files, services_.output, services_.programDir),
-      start_(services_.clock.Now()) {
+      start_(services_.clock.Now()),
+      lastReceived_(start_) {
   OnlineMode = static_cast<std::uint16_t>(onlineMode);
   received_.reserve(kPassBytes);
   if (settings) driver.ComOpen(*settings);
@@ -112,7 +113,7 @@ OnlineSession::PassResult OnlineSession::Pass() {
   // A connection that has ended is read no more: nothing on it belongs to this job now.
   if (!running_ || lineLost_) return result;
   result.ran = true;
-  result.lineCompleted = ReadLine();
+  result.lineCompleted = Read(true);
   result.bytesRead = received_.size();
   if (Step < kStepFinished && JobMayStep() && job_ != nullptr) {
     const auto before = std::tie(Step, SubBase, WorkSector, Tries);
@@ -133,11 +134,18 @@ OnlineSession::PassResult OnlineSession::Pass() {
   return result;
 }
 
-bool OnlineSession::ReadLine() {
+std::size_t OnlineSession::Drain() {
+  if (connection_ == nullptr) return 0;
+  Read(false);
+  log_.Flush();
+  return received_.size();
+}
+
+bool OnlineSession::Read(bool oneLine) {
   received_.clear();
   bool lineEnded = false;
   if (connection_ == nullptr) return false;
-  while (!lineEnded && received_.size() < kPassBytes && connection_->CharReady()) {
+  while (!(oneLine && lineEnded) && received_.size() < kPassBytes && connection_->CharReady()) {
     const char ch = static_cast<char>(connection_->ReadChar());
     received_.push_back(ch);
     if (ch == kLineFeed) {
@@ -148,8 +156,15 @@ bool OnlineSession::ReadLine() {
       history_.Append(ch);
     }
   }
+  if (!received_.empty()) lastReceived_ = services_.clock.Now();
   log_.Write(received_);
   return lineEnded;
+}
+
+OnlineJobContext::Arrival OnlineSession::CurrentArrival() const {
+  return {
+      linesReceived_, history_.CurrentHadEscape(),
+      std::chrono::duration_cast<std::chrono::milliseconds>(services_.clock.Now() - lastReceived_)};
 }
 
 void OnlineSession::CheckLine() {
@@ -214,6 +229,10 @@ void OnlineSession::FailurePause() {
   log_.Flush();
   Pause();
   failurePaused_ = true;
+}
+
+std::chrono::steady_clock::time_point OnlineSession::Now() const {
+  return services_.clock.Now();
 }
 
 std::chrono::seconds OnlineSession::Elapsed() const {

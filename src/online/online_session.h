@@ -32,6 +32,20 @@ class OnlineJobContext {
   // that does not exist reads as empty.
   virtual std::string_view CurrentLine() const = 0;
   virtual std::string_view PreviousLine(int j) const = 0;
+  // How the lines arrived, for a prompt that is only taken once the game has answered a key
+  // and stopped printing: the line feeds received so far, whether an escape character came in
+  // the current line, and how long nothing has been received.
+  struct Arrival {
+    std::int64_t lines = 0;
+    bool escape = false;
+    std::chrono::milliseconds quiet{0};
+  };
+  virtual Arrival CurrentArrival() const = 0;
+  // Lines completed since the session began: a job that reads every line compares it with the
+  // count it has read (each pass completes at most one).
+  virtual std::int64_t LinesCompleted() const = 0;
+  // The session's clock, for a job that must notice a host that stopped answering.
+  virtual std::chrono::steady_clock::time_point Now() const = 0;
 
   virtual void ShowStatus(std::string_view text) = 0;
   virtual const std::string& StatusText() const = 0;
@@ -73,6 +87,7 @@ class OnlineJobContext {
   std::uint16_t RandomTarget = 0;
   std::uint16_t Tries = 0;
   std::uint16_t Neighbour = 0;  // the dead-end candidate's neighbour N
+  std::int64_t KeyLines = 0;    // the line feeds received when the computer was asked for
 };
 
 // One online job (OnlineMode 1..4): its step procedure, called once per session pass while
@@ -85,7 +100,8 @@ class OnlineJob {
   virtual bool Failed() const { return false; }
 };
 
-// The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered) or 4 (dead-end).
+// The job of OnlineMode 1 (update via CIM), 2 (linear), 3 (centered), 4 (dead-end) or 5
+// (complete mapping, with the default settings and no state file).
 std::unique_ptr<OnlineJob> MakeOnlineJob(int onlineMode);
 
 // What a session uses of the program. All of it outlives the session.
@@ -145,6 +161,11 @@ class OnlineSession final : public OnlineJobContext {
   // One pass: reads until a line is complete or nothing more waits, then steps the job.
   PassResult Pass();
 
+  // Reads what the connection has now into the log and the history, without a job step, at
+  // most kPassBytes; the bytes read. Called before a line is closed, so the log holds all the
+  // host sent.
+  std::size_t Drain();
+
   void Start();
   void Pause();
   bool Running() const { return running_; }
@@ -167,10 +188,17 @@ class OnlineSession final : public OnlineJobContext {
   const std::string& LogPath() const { return log_.Path(); }
   // The line's descriptor to wait on while the session reads; -1 when there is none to wait on.
   int WaitDescriptor() const;
+  // The descriptor of the session's connection whether it runs or not; -1 without one.
+  int LineDescriptor() const {
+    return connection_ != nullptr ? connection_->Line().Descriptor() : -1;
+  }
 
   // OnlineJobContext.
   std::string_view CurrentLine() const override { return history_.Current(); }
   std::string_view PreviousLine(int j) const override { return history_.Previous(j); }
+  Arrival CurrentArrival() const override;
+  std::int64_t LinesCompleted() const override { return linesReceived_; }
+  std::chrono::steady_clock::time_point Now() const override;
   void ShowStatus(std::string_view text) override;
   const std::string& StatusText() const override { return status_; }
   void SendText(std::string_view bytes) override;
@@ -189,7 +217,9 @@ class OnlineSession final : public OnlineJobContext {
   // and the screen get their turn.
   static constexpr std::size_t kPassBytes = 16 * 1024;
 
-  bool ReadLine();
+  // Reads until a line feed (when oneLine), the pass's budget or nothing more waits; true when
+  // a line feed ended it.
+  bool Read(bool oneLine);
   bool JobMayStep();
   // Says what the job waits for when the game's prompt is slow to come.
   void WatchForPrompt();
@@ -221,6 +251,7 @@ class OnlineSession final : public OnlineJobContext {
   bool awaitingShown_ = false;
   std::string statusBeforeAwaiting_;
   std::int64_t linesReceived_ = 0;
+  std::chrono::steady_clock::time_point lastReceived_;
   bool running_ = true;
   bool failurePaused_ = false;
   bool lineSeenOpen_ = false;

@@ -1,5 +1,6 @@
 #include "online/stream_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -8,6 +9,9 @@ namespace nvq {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+// The most bytes one Pump takes from the system, data or protocol: a host that sends nothing
+// but negotiation, or a subnegotiation that never ends, still gives the caller its turn.
+constexpr std::size_t kReadBudget = 64 * 1024;
 
 }  // namespace
 
@@ -59,6 +63,7 @@ void StreamLine::Pump(std::string& received, std::size_t maxBytes) {
 }
 
 void StreamLine::FlushOutput() {
+  EndEncoding(output_);
   while (!output_.empty()) {
     const SysResult result = system_.Write(fd_, output_.data(), output_.size());
     if (result.error == EAGAIN || result.error == EWOULDBLOCK || result.error == EINTR) return;
@@ -73,10 +78,12 @@ void StreamLine::FlushOutput() {
 
 void StreamLine::ReadInput(std::string& received, std::size_t maxBytes) {
   // Decoding never makes more data bytes than it is given, so reading no more than the room
-  // left keeps the rest with the system.
+  // left keeps the rest with the system. While the replies to what was read wait for a peer
+  // that does not take them, nothing more is read: it would only make more replies.
   const std::size_t limit = received.size() + maxBytes;
-  while (received.size() < limit) {
-    raw_.resize(std::min(kReadChunk, limit - received.size()));
+  std::size_t taken = 0;
+  while (received.size() < limit && taken < kReadBudget && output_.size() < kQueueLimit) {
+    raw_.resize(std::min({kReadChunk, limit - received.size(), kReadBudget - taken}));
     const SysResult result = system_.Read(fd_, raw_.data(), raw_.size());
     if (result.error == EAGAIN || result.error == EWOULDBLOCK || result.error == EINTR) return;
     if (!result.ok()) {
@@ -87,6 +94,7 @@ void StreamLine::ReadInput(std::string& received, std::size_t maxBytes) {
       if (ZeroReadIsEnd()) Lost(kClosedByHost);
       return;
     }
+    taken += static_cast<std::size_t>(result.value);
     Decode(std::string_view(raw_.data(), static_cast<std::size_t>(result.value)), received);
     if (state_ != LineState::kOpen) return;
   }

@@ -39,6 +39,8 @@ class StreamLine : public GameLine {
   virtual void Decode(std::string_view raw, std::string& received) { received.append(raw); }
   // Data bytes for the host, as they go on the line; the default sends them unchanged.
   virtual void Encode(std::string_view bytes, std::string& out) { out.append(bytes); }
+  // Called before queued bytes are written: what Encode held back for the next byte goes now.
+  virtual void EndEncoding(std::string& /*out*/) {}
   // Called before the descriptor is closed, while it is still open.
   virtual void BeforeClose() {}
   // A read that returned 0 bytes: the end of the stream for a socket, nothing for a tty.

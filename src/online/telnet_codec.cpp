@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "online/telnet_bytes.h"
+
 namespace nvq {
 namespace {
 
@@ -34,11 +36,7 @@ void TelnetCodec::Handle(telnet_event_t& event) {
   switch (event.type) {
     case TELNET_EV_DATA:
       if (data_ == nullptr) break;
-      for (std::size_t i = 0; i < event.data.size; ++i) {
-        const char ch = event.data.buffer[i];
-        if (!(afterCr_ && ch == '\0')) *data_ += ch;
-        afterCr_ = ch == '\r';
-      }
+      AppendDroppingNulAfterCr({event.data.buffer, event.data.size}, afterCr_, *data_);
       break;
     case TELNET_EV_SEND:
       if (sent_ != nullptr) sent_->append(event.data.buffer, event.data.size);
@@ -81,14 +79,26 @@ void TelnetCodec::Receive(std::string_view raw, std::string& data, std::string& 
 void TelnetCodec::Send(std::string_view data, std::string& out) {
   if (telnet_ == nullptr) return;
   sent_ = &out;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    telnet_send(telnet_.get(), &data[i], 1);
-    if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')) {
-      const char nul = '\0';
-      telnet_send(telnet_.get(), &nul, 1);
-    }
+  for (const char ch : data) {
+    if (crPending_ && ch != '\n') SendNul();
+    crPending_ = false;
+    telnet_send(telnet_.get(), &ch, 1);
+    crPending_ = ch == '\r';
   }
   sent_ = nullptr;
+}
+
+void TelnetCodec::EndSend(std::string& out) {
+  if (telnet_ == nullptr || !crPending_) return;
+  crPending_ = false;
+  sent_ = &out;
+  SendNul();
+  sent_ = nullptr;
+}
+
+void TelnetCodec::SendNul() {
+  const char nul = '\0';
+  telnet_send(telnet_.get(), &nul, 1);
 }
 
 }  // namespace nvq

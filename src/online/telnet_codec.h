@@ -31,9 +31,11 @@ class TelnetCodec {
   // Appends the data bytes of raw to data and what must go back to the host to replies. A
   // CR NUL from the host (a bare carriage return) gives the CR alone.
   void Receive(std::string_view raw, std::string& data, std::string& replies);
-  // Appends data bytes for the host to out: 0xFF doubled, and a CR that no LF follows in the
-  // same call sent as CR NUL.
+  // Appends data bytes for the host to out: 0xFF doubled, and a CR that no LF follows sent as
+  // CR NUL. Whether an LF follows a CR at the end of data is only known from the next call, or
+  // from EndSend, which the line calls before it writes out what was sent.
   void Send(std::string_view data, std::string& out);
+  void EndSend(std::string& out);
   // Called when the host turns its ECHO (option 1) or SGA (option 3) on or off, once agreed; a
   // proxy passes it on to the player's client.
   void OnHostOption(std::function<void(int option, bool enabled)> changed) {
@@ -46,11 +48,13 @@ class TelnetCodec {
  private:
   static void OnEvent(telnet_t* telnet, ::telnet_event_t* event, void* self);
   void Handle(::telnet_event_t& event);
+  void SendNul();
 
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
   std::string* data_ = nullptr;  // where the event handler puts bytes while a call runs
   std::string* sent_ = nullptr;
-  bool afterCr_ = false;  // the last data byte received was a CR
+  bool afterCr_ = false;    // the last data byte received was a CR
+  bool crPending_ = false;  // the last data byte sent was a CR, its NUL not yet decided
   std::string error_;
   std::function<void(int option, bool enabled)> hostOption_;
 };

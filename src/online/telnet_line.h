@@ -20,6 +20,7 @@ class TelnetLine : public TcpLine {
  protected:
   void Decode(std::string_view raw, std::string& received) override;
   void Encode(std::string_view bytes, std::string& out) override { codec_.Send(bytes, out); }
+  void EndEncoding(std::string& out) override { codec_.EndSend(out); }
 
  private:
   TelnetCodec codec_;

@@ -10,6 +10,13 @@
 namespace nvq {
 namespace {
 
+// Connections taken from the listener in one pump at most.
+constexpr int kAcceptsPerPump = 16;
+
+bool IsOutOfDescriptors(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 constexpr std::size_t kPumpBytes = 1 << 16;
 
 std::optional<int> PortOf(std::string_view text) {
@@ -58,6 +65,7 @@ TelnetProxy::TelnetProxy(LineSystem& lines, ListenSystem& listen, ListenAddress 
 TelnetProxy::~TelnetProxy() {
   Disconnect();
   if (listener_ >= 0) lines_.CloseDescriptor(listener_);
+  if (spare_ >= 0) lines_.CloseDescriptor(spare_);
 }
 
 bool TelnetProxy::Listen(std::string& error) {
@@ -69,11 +77,13 @@ bool TelnetProxy::Listen(std::string& error) {
   }
   listener_ = static_cast<int>(result.value);
   port_ = listen_.BoundPort(listener_);
+  const SysResult spare = listen_.OpenSpare();
+  if (spare.ok()) spare_ = static_cast<int>(spare.value);
   return true;
 }
 
 std::vector<WatchedDescriptor> TelnetProxy::Watched() const {
-  std::vector<WatchedDescriptor> watched{{listener_, false}};
+  std::vector<WatchedDescriptor> watched{{acceptPaused_ ? -1 : listener_, false}};
   if (client_) watched.push_back({client_->Descriptor(), client_->WantsWrite()});
   // While a job runs, the job's session reads the host; while the client lags, nobody does.
   if (host_ && !jobRunning_ && !(client_ && client_->WantsWrite())) {
@@ -138,9 +148,17 @@ void TelnetProxy::Pump() {
 
 void TelnetProxy::Accept() {
   if (listener_ < 0) return;
-  for (;;) {
+  acceptPaused_ = false;
+  for (int attempt = 0; attempt < kAcceptsPerPump; ++attempt) {
     const SysResult accepted = listen_.Accept(listener_);
-    if (!accepted.ok()) return;
+    if (!accepted.ok()) {
+      if (accepted.error == EAGAIN) return;
+      if (IsOutOfDescriptors(accepted.error)) {
+        RefuseWithSpare();
+        if (acceptPaused_) return;
+      }
+      continue;  // a connection that broke off while it waited; the next one may be fine
+    }
     const int fd = static_cast<int>(accepted.value);
     if (client_) {
       // A best effort: the refused client gets one line if its socket takes it at once.
@@ -151,6 +169,27 @@ void TelnetProxy::Accept() {
     }
     StartClient(fd);
   }
+}
+
+// Out of descriptors, a connection would stay in the listener's queue and keep it readable, so
+// that the loop spun without end while the caller heard nothing. The spare descriptor is given
+// up to take the connection, which hears why it is refused, and taken again; without a spare
+// the listener is left out of the next wait.
+void TelnetProxy::RefuseWithSpare() {
+  if (spare_ >= 0) {
+    lines_.CloseDescriptor(spare_);
+    spare_ = -1;
+    const SysResult accepted = listen_.Accept(listener_);
+    if (accepted.ok()) {
+      const int fd = static_cast<int>(accepted.value);
+      const std::string text = client_ ? kBusyText : kNoRoomText;
+      lines_.Write(fd, text.data(), text.size());
+      lines_.CloseDescriptor(fd);
+    }
+    const SysResult spare = listen_.OpenSpare();
+    if (spare.ok()) spare_ = static_cast<int>(spare.value);
+  }
+  if (spare_ < 0) acceptPaused_ = true;
 }
 
 void TelnetProxy::StartClient(int fd) {
@@ -214,6 +253,10 @@ void TelnetProxy::FinishSession() {
   capture_.reset();
   if (log_) log_->Flush();
   log_.reset();
+}
+
+void TelnetProxy::TellClient(std::string_view text) {
+  if (client_) client_->Send(text);
 }
 
 void TelnetProxy::Disconnect() {

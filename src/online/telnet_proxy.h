@@ -49,6 +49,8 @@ class TelnetProxy {
   using HostOpener = std::function<std::unique_ptr<GameLine>()>;
 
   static constexpr const char* kBusyText = "[NVQ] another player's client is connected; bye\r\n";
+  static constexpr const char* kNoRoomText =
+      "[NVQ] the proxy has no descriptor left for another connection; bye\r\n";
   static constexpr const char* kJobRunningText = "[NVQ] job running; keys are held\r\n";
   static constexpr const char* kJobFinishedText = "[NVQ] job finished; keys are yours\r\n";
 
@@ -75,6 +77,8 @@ class TelnetProxy {
   void Disconnect();
   // Counts the clients that have left (to save after each).
   int ClientsLeft() const { return clientsLeft_; }
+  // Sends the client a line of the proxy's own ("[NVQ] ...\r\n"); nothing without a client.
+  void TellClient(std::string_view text);
   // The path of the current client's session log; empty without one.
   std::string LogPath() const;
 
@@ -88,6 +92,8 @@ class TelnetProxy {
 
  private:
   void Accept();
+  // Takes a waiting connection when no descriptor is left, to refuse it in words.
+  void RefuseWithSpare();
   void StartClient(int fd);
   void EndClient(const std::string& why);
   // What the host sent, outside a job: to the client, the session log and the live capture.
@@ -103,6 +109,8 @@ class TelnetProxy {
   HostOpener openHost_;
   ProxyStorage storage_;
   int listener_ = -1;
+  int spare_ = -1;             // see RefuseWithSpare
+  bool acceptPaused_ = false;  // no descriptor, not even the spare: the listener waits a turn
   int port_ = 0;
   std::unique_ptr<ClientLine> client_;
   std::shared_ptr<GameConnection> host_;

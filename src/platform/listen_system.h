@@ -29,6 +29,9 @@ class ListenSystem {
   // The next connection waiting on a listening socket, non-blocking; error EAGAIN when none
   // waits.
   virtual SysResult Accept(int fd) = 0;
+  // A descriptor that holds nothing (/dev/null), kept in reserve: given up, it makes room to
+  // accept one connection when all others are in use.
+  virtual SysResult OpenSpare() = 0;
   // Returns when one of the descriptors is ready (or failed, or hung up), or after timeout.
   // Negative descriptors are left out.
   virtual void WaitAny(const std::vector<WatchedDescriptor>& watched,

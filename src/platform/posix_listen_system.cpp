@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -58,6 +59,12 @@ class PosixListenSystem final : public ListenSystem {
     const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) return {-1, errno == EWOULDBLOCK ? EAGAIN : errno};
     return {client, 0};
+  }
+
+  SysResult OpenSpare() override {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {-1, errno};
+    return {fd, 0};
   }
 
   void WaitAny(const std::vector<WatchedDescriptor>& watched,

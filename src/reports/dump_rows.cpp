@@ -28,17 +28,24 @@ void AppendCut(std::string& text, const std::string& piece, std::size_t limit) {
   text.append(piece, 0, limit - text.size());
 }
 
+// A sector number and the blank before it.
+int SectorField(const SectorStore& store) {
+  return SectorDigits(store.SectorCount()) + 1;
+}
+
 }  // namespace
 
 ListRow SectorListRow(SectorStore& store, long n) {
-  if (!store.ValidSector(n)) return BlankRow(kSectorListLayout.rowLength);
+  const DumpWindowLayout& layout = SectorListLayoutFor(store);
+  if (!store.ValidSector(n)) return BlankRow(layout.rowLength);
   SectorRecord sector;
   store.ReadSectorInto(sector, n);
-  std::string text = IntToText(n, 5) + "  ";
+  const int field = SectorField(store);
+  std::string text = IntToText(n, field) + "  ";
   for (std::uint16_t warp : CopyOfWarps(sector)) {
-    if (warp != 0) text += IntToText(warp, 5);
+    if (warp != 0) text += IntToText(warp, field);
   }
-  PadTo(text, 38);
+  PadTo(text, static_cast<std::size_t>(field * (kWarpSlots + 1) + 3));
   text += SectorClassColumn(store, n, sector);
   return ListRow{text, sector.Explored != 0 ? kListTextColour : kUnexploredSectorColour};
 }
@@ -76,7 +83,7 @@ AreaListEntry AreaListEntryRows(const SectorStore& store, long a) {
     AppendCut(title, "(" + IntToText(a, 2) + ") " + area.Name.Str(), length);
     AppendCut(members, "  ", length);
     for (std::uint16_t s : CopyOfMembers(area)) {
-      if (s != 0) AppendCut(members, IntToText(s, 5), length);
+      if (s != 0) AppendCut(members, IntToText(s, SectorField(store)), length);
     }
   }
   PadTo(title, length);

@@ -51,6 +51,21 @@ inline constexpr DumpWindowLayout kSectorListLayout{
     .scrollLimitX = 40,
 };
 
+// The same for a universe of five-digit sectors: every column a digit wider, the window with it.
+inline constexpr DumpWindowLayout kWideSectorListLayout{
+    .title = "List of sectors",
+    .window = {3, 0, 53, 22},
+    .heading = "Prt Sector Warps",
+    .headingBounds = {1, 1, 23, 2},
+    .list = {1, 3, 49, 21},
+    .frame = {0, 2, 50, 22},
+    .framed = true,
+    .entriesPerPage = 18,
+    .rowsPerEntry = 1,
+    .rowLength = 48,
+    .scrollLimitX = 47,
+};
+
 inline constexpr DumpWindowLayout kPortListLayout{
     .title = "List of known ports",
     .window = {6, 1, 49, 23},
@@ -86,13 +101,20 @@ constexpr bool ListFitsItsWindow(const DumpWindowLayout& layout) {
          f.y1 == l.y1 - 1 && f.x2 == l.x2 + 1 && f.y2 == l.y2 + 1;
 }
 static_assert(ListFitsItsWindow(kSectorListLayout));
+static_assert(ListFitsItsWindow(kWideSectorListLayout));
 static_assert(ListFitsItsWindow(kPortListLayout));
+
+// The sector list's layout for the universe: the wide one only where sector numbers have more
+// than four digits.
+inline const DumpWindowLayout& SectorListLayoutFor(const SectorStore& store) {
+  return store.SectorCount() > 9999 ? kWideSectorListLayout : kSectorListLayout;
+}
 static_assert(ListFitsItsWindow(kAreaListLayout));
 
 // Vertical scroll limits, taken from the counts once when a window is opened. They let the
 // last page show the last entries; the area limit counts entries although a page shows 20 rows.
 inline ScrollLimit SectorListScrollLimit(const SectorStore& store) {
-  return {kSectorListLayout.scrollLimitX, store.SectorCount()};
+  return {SectorListLayoutFor(store).scrollLimitX, store.SectorCount()};
 }
 inline ScrollLimit PortListScrollLimit(const SectorStore& store) {
   return {kPortListLayout.scrollLimitX, store.PortCount()};

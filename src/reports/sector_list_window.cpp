@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/view_bounds_rect.h"
+#include "universe/text_helpers.h"
 
 namespace nvq {
 namespace {
@@ -35,12 +36,15 @@ ui::Attr SectorListView::RowAttr(std::uint8_t colour) const {
 }
 
 SectorListWindow::SectorListWindow(SectorStore& store)
-    : ui::Dialog(ui::ToRect(kSectorListLayout.window), std::string(kSectorListLayout.title)) {
+    : ui::Dialog(ui::ToRect(SectorListLayoutFor(store).window),
+                 std::string(SectorListLayoutFor(store).title)),
+      mostDigits_(static_cast<std::size_t>(SectorDigits(store.SectorCount()))) {
   help = kSectorListHelp;
-  ui::ScrollBar* bar = InsertDumpHeadingAndBar(*this, kSectorListLayout);
-  auto list = std::make_unique<SectorListView>(ui::ToRect(kSectorListLayout.list), bar, store);
+  const DumpWindowLayout& layout = SectorListLayoutFor(store);
+  ui::ScrollBar* bar = InsertDumpHeadingAndBar(*this, layout);
+  auto list = std::make_unique<SectorListView>(ui::ToRect(layout.list), bar, store);
   list_ = list.get();
-  InsertDumpList(*this, kSectorListLayout, std::move(list), SectorListScrollLimit(store));
+  InsertDumpList(*this, layout, std::move(list), SectorListScrollLimit(store));
 }
 
 void SectorListWindow::Draw(ui::Canvas& canvas) {
@@ -52,10 +56,9 @@ void SectorListWindow::Draw(ui::Canvas& canvas) {
 
 void SectorListWindow::HandleEvent(ui::Event& event) {
   if (event.kind == ui::EventKind::kKey && IsFocused()) {
-    constexpr std::size_t kMostDigits = 4;
     const ui::Key key = event.key;
     if (key >= '0' && key <= '9') {
-      if (typed_.size() < kMostDigits && !(typed_.empty() && key == '0')) {
+      if (typed_.size() < mostDigits_ && !(typed_.empty() && key == '0')) {
         typed_ += static_cast<char>(key);
       }
       Invalidate();

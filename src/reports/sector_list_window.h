@@ -36,6 +36,7 @@ class SectorListWindow final : public ui::Dialog {
 
  private:
   SectorListView* list_;
+  std::size_t mostDigits_;  // of the largest sector number
   std::string typed_;
 };
 

@@ -47,6 +47,13 @@ constexpr KnownKey kKnownKeys[] = {
        config.online.cimSequenceLine = static_cast<int>(node.source().begin.line);
        return Read(node, config.online.cimSequence);
      }},
+    {"online", "pipeline", "a whole number from 1 to 256",
+     [](const toml::node& node, ProgramConfig& config) {
+       std::int64_t value = 0;
+       if (!Read(node, value) || value < 1 || value > kMaxPipeline) return false;
+       config.online.pipeline = static_cast<int>(value);
+       return true;
+     }},
     {"proxy", "listen", "a string",
      [](const toml::node& node, ProgramConfig& config) { return Read(node, config.proxy.listen); }},
 };

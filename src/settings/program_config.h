@@ -11,6 +11,7 @@ namespace nvq {
 inline constexpr const char* kProgramConfigFileName = "nvq.toml";
 // A few keys take a few hundred bytes; a larger file is refused unread.
 inline constexpr std::size_t kMaxProgramConfigBytes = 64 * 1024;
+inline constexpr int kMaxPipeline = 256;  // [online] pipeline
 
 // Settings that the 95-byte options file has no room for, from nvq.toml in the program's
 // directory. Every key has a default, so a missing file or key means the default.
@@ -31,6 +32,8 @@ struct ProgramConfig {
     // program's default. Read into bytes by CimSequenceOf (online/cim_setting.h).
     std::string cimSequence;
     int cimSequenceLine = 0;  // where it was written, for messages
+    // Course plots the complete-mapping job may have outstanding; 0 for its default.
+    int pipeline = 0;
   } online;
   struct Proxy {
     // "host:port" that the proxy for the player's own telnet client listens on; empty: no proxy.

@@ -7,7 +7,6 @@ namespace nvq {
 namespace {
 
 constexpr int kAmountWidth = 5;
-constexpr int kSectorWidth = 4;
 constexpr int kDistanceWidth = 2;
 constexpr int kFullPercent = 100;
 
@@ -28,10 +27,12 @@ void CutToLine(std::string& line) {
 }  // namespace
 
 std::string ComposePairLine(const PortRecord& first, const PortRecord& second,
-                            const PairEntry& entry, bool sorted, int pairing) {
+                            const PairEntry& entry, bool sorted, int pairing, int sectorDigits) {
   const Pairing& products = PairingOf(pairing);
-  std::string line = "(" + Amounts(first) + ")  " + IntToText(entry.SectorA, kSectorWidth) + " - " +
-                     IntToText(entry.SectorB, kSectorWidth) + "  (" + Amounts(second) + ")";
+  const std::string apart = sectorDigits > 4 ? " " : "  ";
+  std::string line = "(" + Amounts(first) + ")" + apart + IntToText(entry.SectorA, sectorDigits) +
+                     " - " + IntToText(entry.SectorB, sectorDigits) + apart + "(" +
+                     Amounts(second) + ")";
   line += AtFullPercent(first, products) && AtFullPercent(second, products) ? "*" : " ";
   // Wide numbers push the rest to the right; the line is cut before and after the distance.
   CutToLine(line);
@@ -54,7 +55,8 @@ void BuildPairLines(SectorStore& store, const PairTable& pairs, bool sorted, int
     store.ReadPortInto(first, store.PortOfSector(pairs[i].SectorA));
     store.ReadPortInto(second, store.PortOfSector(pairs[i].SectorB));
     store.WriteTextLine(static_cast<long>(i + 1),
-                        ComposePairLine(first, second, pairs[i], sorted, pairing));
+                        ComposePairLine(first, second, pairs[i], sorted, pairing,
+                                        SectorDigits(store.SectorCount())));
   }
 }
 

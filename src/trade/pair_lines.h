@@ -20,8 +20,10 @@ inline constexpr const char* kPrintoutRule = "==================================
 // One line of the list, exactly kPairLineLength characters: the first port's three amounts,
 // the two sectors, the second port's amounts, "*" when both ports stand at 100 percent in both
 // products of the pairing, and when sorted the distance in brackets ("[??]" for no route).
+// sectorDigits: the columns of a sector number; with more than four, one blank less stands on
+// either side of the two sectors, so that the line keeps its length.
 std::string ComposePairLine(const PortRecord& first, const PortRecord& second,
-                            const PairEntry& entry, bool sorted, int pairing);
+                            const PairEntry& entry, bool sorted, int pairing, int sectorDigits = 4);
 
 // Blanks text lines 1..kBlankPairLines, then stores the line of entry i as text line i + 1.
 // The ports are those of SectorA and SectorB.

@@ -1,5 +1,7 @@
 #include "trade/paired_ports_search.h"
 
+#include <vector>
+
 #include "trade/pair_lines.h"
 #include "universe/text_helpers.h"
 
@@ -62,9 +64,13 @@ void ComputePairDistances(SectorStore& store, PairTable& pairs, std::uint16_t st
                           OperationFeedback& feedback) {
   std::unique_ptr<ProgressBox> progress =
       feedback.NewProgressBox(kCalculatingDistancesText, static_cast<double>(pairs.size()));
+  // One search from the start gives the distance of every pair.
+  std::vector<std::uint8_t> distances;
+  store.WarpDistancesFrom(startSector, distances);
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (progress) progress->Update(static_cast<double>(i + 1));
-    pairs[i].Distance = store.WarpDistance(startSector, pairs[i].SectorA);
+    const std::uint16_t sector = pairs[i].SectorA;
+    pairs[i].Distance = sector < distances.size() ? distances[sector] : 255;
   }
 }
 

@@ -43,6 +43,10 @@ std::string WithSlash(std::string dir) {
 }  // namespace
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+  if (const std::size_t semicolon = pattern.find(';'); semicolon != std::string_view::npos) {
+    return MatchesWildcard(name, pattern.substr(0, semicolon)) ||
+           MatchesWildcard(name, pattern.substr(semicolon + 1));
+  }
   std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {

@@ -59,7 +59,7 @@ class FileDialog : public Dialog {
 };
 
 // Whether name matches pattern, where '*' stands for any run of characters and '?' for one;
-// letters compare without regard to case.
+// letters compare without regard to case. Patterns joined by ';' match what any of them matches.
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
 // An absolute path with "." and ".." resolved and repeated slashes folded.
 std::string NormalizePath(std::string_view path);

@@ -27,11 +27,13 @@ bool SectorStore::StoreInit() {
   if (!sectors_.Allocate()) return false;
   ports_.BlankFrom(1);
   incomingValid_ = false;
+  routeWarpsValid_ = false;
   return true;
 }
 
 void SectorStore::StoreDone() {
   sectors_.Release();
+  routeWarpsValid_ = false;
 }
 
 UniverseHeader SectorStore::Header() const {
@@ -54,6 +56,7 @@ bool SectorStore::SetHeader(const UniverseHeader& header) {
 bool SectorStore::SetSectorCount(long n) {
   if (!sectors_.SetCount(n)) return false;
   MarkSectorsChanged();
+  routeWarpsValid_ = false;
   return true;
 }
 
@@ -68,11 +71,25 @@ bool SectorStore::SetPortCount(long n) {
 std::uint8_t* SectorStore::MapBlock(int k) {
   // Whole blocks may be rewritten through the frame by the caller.
   MarkSectorsChanged();
+  routeWarpsValid_ = false;
   return sectors_.Block(k);
 }
 
 void SectorStore::WriteSectorFrom(const SectorRecord& rec, long n) {
-  if (sectors_.Write(n, rec)) MarkSectorsChanged();
+  if (!sectors_.Write(n, rec)) return;
+  MarkSectorsChanged();
+  NoteRouteWarps(n, rec);
+}
+
+void SectorStore::RebuildRouteWarps() {
+  const std::uint16_t count = SectorCount();
+  routeWarps_.assign(static_cast<std::size_t>(count) + 1, WarpList{});
+  SectorRecord rec;
+  for (long n = 1; n <= count; ++n) {
+    sectors_.Read(n, rec);
+    routeWarps_[static_cast<std::size_t>(n)] = CopyOfWarps(rec);
+  }
+  routeWarpsValid_ = true;
 }
 
 void SectorStore::SetClassFromTrades(long k) {
@@ -124,15 +141,24 @@ std::uint16_t SectorStore::IncomingWarpOf(long n) {
 std::uint8_t SectorStore::WarpDistance(long from, long to) {
   if (!ValidSector(from) || !ValidSector(to)) return kNoRoute;
   if (from == to) return 0;
-  std::uint8_t distance = kNoRoute;
-  SearchLevels(
-      from, kNoRoute - 1, [](std::span<const std::uint16_t>, int) { return false; },
-      [&](std::uint16_t sector, int depth) {
-        if (sector != to) return false;
-        distance = static_cast<std::uint8_t>(depth);
-        return true;
+  if (!routeWarpsValid_) RebuildRouteWarps();
+  if (!incomingValid_) RebuildIncomingIndex();
+  const int distance = routes_.Distance(
+      static_cast<std::uint16_t>(from), static_cast<std::uint16_t>(to), kNoRoute - 1, SectorCount(),
+      [this](std::uint16_t n) -> const WarpList& { return routeWarps_[n]; },
+      [this](std::uint16_t n) {
+        return std::span<const std::uint16_t>(incomingSources_.data() + incomingStart_[n],
+                                              incomingSources_.data() + incomingStart_[n + 1]);
       });
-  return distance;
+  return distance < kNoRoute ? static_cast<std::uint8_t>(distance) : kNoRoute;
+}
+
+void SectorStore::WarpDistancesFrom(long from, std::vector<std::uint8_t>& distances) {
+  distances.assign(static_cast<std::size_t>(SectorCount()) + 1, kNoRoute);
+  SearchLevels(from, kNoRoute - 1, [&](std::span<const std::uint16_t> level, int depth) {
+    for (std::uint16_t sector : level) distances[sector] = static_cast<std::uint8_t>(depth);
+    return false;
+  });
 }
 
 std::uint16_t SectorStore::NearestPortOfClasses(long start, ClassMask mask) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -96,8 +97,10 @@ class SectorStore {
     std::uint8_t* const slot = sectors_.Slot(n);
     if (slot == nullptr) return;
     // A block is an array of packed SectorRecords, whose objects its bytes implicitly hold.
-    change(*std::launder(reinterpret_cast<SectorRecord*>(slot)));
+    SectorRecord& rec = *std::launder(reinterpret_cast<SectorRecord*>(slot));
+    change(rec);
     MarkSectorsChanged();
+    NoteRouteWarps(n, rec);
   }
   void GetPort(long k) { ReadPortInto(CurPort, k); }
   void PutPort(long k) { WritePortFrom(CurPort, k); }
@@ -127,6 +130,8 @@ class SectorStore {
   // Warps on the shortest stored route, following one-way warps as stored; 0 from a sector to
   // itself; 255 when there is no route or it is longer than 254 warps.
   std::uint8_t WarpDistance(long from, long to);
+  // WarpDistance(from, n) for every n in 0..SectorCount at once, by one search: distances[n].
+  void WarpDistancesFrom(long from, std::vector<std::uint8_t>& distances);
   // Sector of the nearest port whose class is in mask (Start itself at distance 0); among equally
   // near ports the lowest sector number; 0 when none is reachable.
   std::uint16_t NearestPortOfClasses(long start, ClassMask mask);
@@ -137,9 +142,10 @@ class SectorStore {
   template <typename OnLevel, typename OnReach>
   void SearchLevels(long start, int maxDepth, OnLevel&& onLevel, OnReach&& onReach) {
     if (!ValidSector(start)) return;
+    if (!routeWarpsValid_) RebuildRouteWarps();
     routes_.Levels(
         static_cast<std::uint16_t>(start), maxDepth, SectorCount(),
-        [this](std::uint16_t n, SectorRecord& rec) { sectors_.Read(n, rec); },
+        [this](std::uint16_t n) -> const WarpList& { return routeWarps_[n]; },
         std::forward<OnLevel>(onLevel), std::forward<OnReach>(onReach));
   }
   template <typename OnLevel>
@@ -171,6 +177,11 @@ class SectorStore {
  private:
   void MarkSectorsChanged() { incomingValid_ = false; }
   void RebuildIncomingIndex();
+  // Keeps the route searches' copy of sector n's warps in step with its record.
+  void NoteRouteWarps(long n, const SectorRecord& rec) {
+    if (routeWarpsValid_) routeWarps_[static_cast<std::size_t>(n)] = CopyOfWarps(rec);
+  }
+  void RebuildRouteWarps();
 
   SectorTable sectors_;
   PortTable ports_;
@@ -182,6 +193,13 @@ class SectorStore {
   std::vector<std::uint32_t> incomingStart_;
   std::vector<std::uint16_t> incomingSources_;
   bool incomingValid_ = false;
+
+  // The warps of sectors 0..SectorCount beside the pages, which the route searches read: a
+  // search then costs no page mapping. Every write through the store keeps it in step; handing
+  // out whole blocks or a new sector count has it built again before the next search.
+  using WarpList = std::array<std::uint16_t, kWarpSlots>;
+  std::vector<WarpList> routeWarps_;
+  bool routeWarpsValid_ = false;
 };
 
 }  // namespace nvq

@@ -16,6 +16,13 @@ std::string IntToText(long value, int width);
 // Value without blanks.
 std::string IntToTextBare(long value);
 std::string SpaceString(int count);
+// The columns a list gives every sector number of a universe of sectorCount sectors: the four
+// digits of the largest universe of the database file, or as many as sectorCount has.
+inline int SectorDigits(long sectorCount) {
+  int digits = 4;
+  for (long limit = 10000; sectorCount >= limit; limit *= 10) ++digits;
+  return digits;
+}
 // kPortClassTexts for classes 1..8; "???" otherwise.
 std::string PortClassText(int portClass);
 inline int AbsInt(int value) {

@@ -6,6 +6,7 @@
 #include "support/app_fixture.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
+#include "universe/new_database.h"
 
 namespace nvq {
 namespace {
@@ -45,6 +46,38 @@ TEST(SaveDatabase, F2OnANewUniverseAsksForANameThenSavesUnderIt) {
   f.term.Then([&] {
     EXPECT_FALSE(f.term.Contains(" Save Database As ")) << f.Screen();
     EXPECT_TRUE(boxSeen);
+  });
+  f.Start();
+  f.Run();
+}
+
+TEST(SaveDatabase, AUniverseTooLargeForTheDtbIsOfferedTheNvqdbOnly) {
+  AppFixture f;
+  f.term.Then([&] {
+    ASSERT_TRUE(CreateNewUniverse(f.store, 12000, 8000).ok());
+    f.store.WriteSectorFrom(SectorRecord{1, 1, {11999, 12000}}, 11000);
+  });
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains(f.dir.path() + "*.nvqdb")) << f.Screen();
+    EXPECT_FALSE(f.term.Contains("*.dtb")) << f.Screen();
+  });
+  f.term.Type("big.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains("Could not save big.dtb: a .dtb file holds")) << f.Screen();
+    EXPECT_FALSE(f.fs.FileSize(f.dir.File("big.dtb")));
+  });
+  f.term.Key(ui::kKeyEnter);
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Type("big.nvqdb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    EXPECT_EQ(f.store.DatabaseFile, f.dir.File("big.nvqdb")) << f.Screen();
+    test::Universe loaded(1000, 1000);
+    ASSERT_TRUE(LoadDatabase(f.fs, f.dir.File("big.nvqdb"), loaded.store()).ok());
+    EXPECT_EQ(loaded->SectorCount(), 12000);
+    EXPECT_EQ(test::Field(loaded.Sector(11000).Warps[1]), 12000);
   });
   f.Start();
   f.Run();
@@ -218,6 +251,42 @@ TEST(NewDatabase, TheDialogShowsItsTextsAndOkGivesTheChosenSize) {
   EXPECT_EQ(f.store.MaxPorts(), 2000);
   EXPECT_EQ(f.store.StartSector, 4500);
   EXPECT_EQ(f.fs.FileSize(f.dir.File("three.dtb")), 42012u);
+}
+
+TEST(NewDatabase, AnyOtherSizeTypedBelowTheButtonsWins) {
+  AppFixture f;
+  f.term.Keys({"Alt+F", "n"});
+  f.term.Then([&] {
+    EXPECT_EQ(f.term.TextAt(12, 14, 38), " Or any number of sectors, 0 for none:") << f.Screen();
+    EXPECT_EQ(f.term.TextAt(12, 15, 36), " Or any number of ports, 0 for none:");
+  });
+  // From the sector buttons: the port buttons, Ok, Cancel, the sectors line, the ports line.
+  f.term.Keys({"Tab", "Tab", "Tab", "Tab", "Backspace"});
+  f.term.Type("20000");
+  f.term.Keys({"Tab", "Backspace"});
+  f.term.Type("8000");
+  f.term.Keys({"Alt+O"});
+  f.term.Then([&] {
+    EXPECT_EQ(f.store.SectorCount(), 20000);
+    EXPECT_EQ(f.store.MaxPorts(), 8000);
+  });
+  // Such a universe is never written to a .dtb: the refusal says why.
+  f.term.Key(ui::FunctionKey(2));
+  f.term.Type("big.dtb");
+  f.term.Key(ui::kKeyEnter);
+  f.term.Then([&] {
+    EXPECT_TRUE(f.term.Contains("Could not save big.dtb")) << f.Screen();
+    EXPECT_FALSE(f.fs.FileSize(f.dir.File("big.dtb")).has_value());
+  });
+  f.term.Key(ui::kKeyEnter);
+  // Only the ports typed: the sector buttons count. The unsaved universe is left unsaved.
+  f.term.Keys({"Alt+F", "n", "n", "Down", "Tab", "Tab", "Tab", "Tab", "Tab", "Backspace"});
+  f.term.Type("30000");
+  f.term.Keys({"Alt+O"});
+  f.Start();
+  f.Run();
+  EXPECT_EQ(f.store.SectorCount(), 2000);
+  EXPECT_EQ(f.store.MaxPorts(), 30000);
 }
 
 TEST(NewDatabase, AcceptedUntouchedItIsAThousandSectorsAndEscChangesNothing) {

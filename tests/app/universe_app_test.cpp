@@ -72,6 +72,7 @@ TEST(UniverseAppMenus, TheTreeHasEveryItemWithItsShortcutAndCommand) {
       "    Linear |  |  | 160",
       "    Dead-end |  |  | 162",
       "    Centered |  |  | 161",
+      "    ~C~omplete |  |  | 164",
       "  ---",
       "  ~U~pdate via CIM |  |  | 163",
       "  ---",
@@ -206,7 +207,8 @@ TEST(UniverseApp, AboutAndHeapBoxes) {
 TEST(UniverseApp, EveryFeatureNotBuiltYetDoesNothing) {
   AppFixture f;
   f.Start();
-  for (ui::Command command : {cmZeroTurnLinear, cmZeroTurnCentered, cmDeadEnd, cmUpdateViaCim}) {
+  for (ui::Command command :
+       {cmZeroTurnLinear, cmZeroTurnCentered, cmZeroTurnComplete, cmDeadEnd, cmUpdateViaCim}) {
     EXPECT_TRUE(f.app->Dispatch(command)) << command;
     EXPECT_TRUE(f.app->GetDesktop().Children().empty()) << command;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "capture/capture_scanning.h"
@@ -165,6 +166,74 @@ TEST(IsCimPortLine, ChecksAmountsPercentsAndPercentSigns) {
   for (const auto& [line, valid] : cases) {
     EXPECT_EQ(IsCimPortLine(line, u.store()), valid) << '"' << line << '"';
   }
+}
+
+// Wider sector numbers than the columns hold: the fields apart by blanks.
+TEST(IsCimSectorLine, ReadsALineWithAFiveDigitNumberFieldByField) {
+  Universe u(30000, 30000);
+  struct Case {
+    const char* line;
+    bool valid;
+    int sector;
+    std::array<int, kWarpSlots> warps;
+  };
+  const Case cases[] = {
+      {"13457 13458 21068   17", true, 13457, {13458, 21068, 17}},
+      {"  17 21068 13457", true, 17, {21068, 13457}},
+      {"30000 1 2 3 4 5 6", true, 30000, {1, 2, 3, 4, 5, 6}},
+      {"12345", true, 12345, {}},
+      {"12345    ", true, 12345, {}},
+      {"30001    1", false, 30001, {1}},
+      {"12345 30001", false, 12345, {30001}},
+      {"12345 1 2 3 4 5 6 7", false, 12345, {1, 2, 3, 4, 5, 6}},  // a seventh warp
+      {"12345 0 2", false, 12345, {0, 2}},
+      {"12345 -2", false, 12345, {-1}},
+      {"12345 2x", false, 12345, {-1}},
+      {"123456789 2", false, -1, {2}},
+      // Four digits at most: the columns as ever, even where they cut a misplaced field.
+      {"  17  2106", true, 17, {210}},
+      {"  17 2106 1345", true, 17, {2106, 1345}},
+  };
+  for (const Case& c : cases) {
+    CimSectorFields fields;
+    EXPECT_EQ(ReadCimSectorLine(c.line, u.store(), fields), c.valid) << '"' << c.line << '"';
+    EXPECT_EQ(fields.sector, c.sector) << '"' << c.line << '"';
+    EXPECT_EQ(fields.warps, c.warps) << '"' << c.line << '"';
+  }
+  // A 5000-sector universe reads the same line and finds the sector beyond it.
+  Universe small(5000, 2000);
+  EXPECT_FALSE(IsCimSectorLine("12345", small.store()));
+}
+
+TEST(IsCimPortLine, ReadsALineWithAFiveDigitSectorFieldByField) {
+  Universe u(30000, 30000);
+  struct Case {
+    const char* line;
+    bool valid;
+    std::array<int, 3> amount;
+    std::array<int, 3> percent;
+  };
+  const Case cases[] = {
+      {"13457 - 2430 100%   1910  86% - 1260  61%", true, {-2430, 1910, -1260}, {100, 86, 61}},
+      {"21068 -9999 0% 9999 100% 0 0%", true, {-9999, 9999, 0}, {0, 100, 0}},
+      {"21068 -10000 0% 9999 100% 0 0%", false, {-10000, 9999, 0}, {0, 100, 0}},
+      {"21068 1 101% 2 0% 3 0%", false, {1, 2, 3}, {101, 0, 0}},
+      {"21068 1 50 2 0% 3 0%", false, {1, 2, 3}, {50, 0, 0}},
+      {"21068 1 50% 2 0%", false, {1, 2, -1}, {50, 0, -1}},
+      {"21068 1 50% 2 0% 3 0% 4", false, {1, 2, 3}, {50, 0, 0}},
+      {"30001 1 50% 2 0% 3 0%", false, {1, 2, 3}, {50, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    CimPortFields fields;
+    EXPECT_EQ(ReadCimPortLine(c.line, u.store(), fields), c.valid) << '"' << c.line << '"';
+    EXPECT_EQ(fields.amount, c.amount) << '"' << c.line << '"';
+    EXPECT_EQ(fields.percent, c.percent) << '"' << c.line << '"';
+  }
+  // Only the sector number decides: a wide amount stays in its columns.
+  CimPortFields fields;
+  EXPECT_FALSE(ReadCimPortLine("   1  10000  50%   1000  50%   1000  50%", u.store(), fields));
+  EXPECT_EQ(fields.amount[0], 10000);
+  EXPECT_EQ(fields.sector, 1);
 }
 
 TEST(FieldToInt, GivesWhatTextToIntGives) {

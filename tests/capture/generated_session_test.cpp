@@ -34,13 +34,23 @@ std::vector<std::uint16_t> StoredWarps(Capture& capture, int s) {
   return warps;
 }
 
-// A long generated session, evaluated, gives back what its displays showed.
-TEST(GeneratedSession, EvaluatesToTheUniverseItShows) {
-  const GeneratedUniverse u = bench::GenerateUniverse(11, 5000);
+// A long generated session, evaluated, gives back what its displays showed; in a universe of
+// five-digit sectors too.
+class GeneratedSessionOfSize : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedSessionOfSize, testing::Values(5000, 30000));
+
+TEST_P(GeneratedSessionOfSize, EvaluatesToTheUniverseItShows) {
+  const int sectors = GetParam();
+  const GeneratedUniverse u = bench::GenerateUniverse(11, sectors);
   bench::SessionFacts facts;
   const std::string text = Session(u, {11, 0, 1500, false, false}, &facts);
-  Capture capture(5000, 2000);
+  Capture capture(sectors, std::max(2000, sectors / 2));
   capture.Log(text);
+  if (sectors > 9999) {
+    ASSERT_GT(std::count_if(facts.displayed.begin(), facts.displayed.end(),
+                            [](int s) { return s > 9999; }),
+              100);
+  }
 
   ASSERT_GT(facts.displayed.size(), 300u);
   ASSERT_GT(facts.traded.size(), 50u);
@@ -95,16 +105,18 @@ TEST(GeneratedSession, ARawCaptureStrippedEqualsItsPlainTwin) {
   EXPECT_EQ(unstripped.u->AreaCount(), 0);
 }
 
-TEST(GeneratedSession, ACimReportGivesEveryListedSectorAndPort) {
-  const GeneratedUniverse u = bench::GenerateUniverse(8, 1000);
+// In a universe of five-digit sectors the report holds lines in the columns and wider ones.
+TEST_P(GeneratedSessionOfSize, ACimReportGivesEveryListedSectorAndPort) {
+  const int sectors = GetParam() == 5000 ? 1000 : GetParam();
+  const GeneratedUniverse u = bench::GenerateUniverse(8, sectors);
   std::string text;
   bench::WriteCimReport(u, {8, 0.5, 0, false, false},
                         [&](std::string_view piece) { text += piece; });
-  Capture capture;
+  Capture capture(sectors, sectors);
   const CimEvaluationResult result = capture.Cim(text);
   EXPECT_TRUE(CimEvaluationMessages(result).empty());
   int listed = 0;
-  for (int s = 1; s <= 1000; ++s) {
+  for (int s = 1; s <= sectors; ++s) {
     if (capture.u.Sector(s).Explored == 0) continue;
     ++listed;
     EXPECT_EQ(StoredWarps(capture, s), u.warps[s]) << s;
@@ -113,8 +125,8 @@ TEST(GeneratedSession, ACimReportGivesEveryListedSectorAndPort) {
       EXPECT_EQ(PortOf(capture.u, s).Class, u.ports[s]->portClass) << s;
     }
   }
-  EXPECT_GT(listed, 400);
-  EXPECT_LT(listed, 600);
+  EXPECT_GT(listed, sectors * 2 / 5);
+  EXPECT_LT(listed, sectors * 3 / 5);
 }
 
 TEST(CaptureWildcard, PutsTheLogDirectoryBeforeTheMask) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture/cim_evaluation.h"
+#include "capture/line_text_filter.h"
 #include "online/cim_sequence.h"
 #include "support/memory_file_system.h"
 #include "support/universe_fixture.h"
@@ -58,6 +59,24 @@ TEST(GameHostTest, KeysTypedAheadInOneBurstAreTakenInOrder) {
   std::string slow;
   for (const char key : keys) slow += Talk(oneByOne, std::string_view(&key, 1));
   EXPECT_EQ(slow, replies);
+}
+
+TEST(GameHostTest, FlushingHostDropsWhatWasTypedAheadOfItsPrompt) {
+  const GameWorld world = SmallWorld();
+  HostOptions options = Plain();
+  options.flushTypeAhead = true;
+  GameHost host(world, options);
+  host.Start();
+  host.TakeOutput();
+  // The second course was typed before the prompt that follows the first: it is lost, and so
+  // is the rest of the burst after "c".
+  EXPECT_EQ(Talk(host, "cf1"), std::string("C\r\n<Computer activated>\r\n\r\n") + kComputerPrompt);
+  const std::string first = Talk(host, "f1\r5\rf2\r1\r");
+  EXPECT_NE(first.find("from sector 1 to sector 5 is:"), std::string::npos);
+  EXPECT_EQ(first.find("from sector 2"), std::string::npos);
+  EXPECT_TRUE(first.ends_with(kComputerPrompt));
+  // Keys sent after the prompt are taken.
+  EXPECT_NE(Talk(host, "f2\r1\r").find("from sector 2 to sector 1 is:"), std::string::npos);
 }
 
 TEST(GameHostTest, RefusalsAndLineEnds) {
@@ -208,7 +227,13 @@ TEST(GameHostTest, CimReportTeachesTheExploredSectorsAndTheirPorts) {
 
 TEST(GameHostTest, CimSequenceCountsOnlyAtTheComputerPrompt) {
   const GameWorld world = SmallWorld();
-  GameHost host(world, Plain());
+  // A sequence of bytes that are no command at the command prompt.
+  constexpr std::string_view kDefaultCimSequence =
+      "\xC4\xB3\xDA\xBF\xC0\xD9"
+      "cim";
+  HostOptions options = Plain();
+  options.cimSequence = std::string(kDefaultCimSequence);
+  GameHost host(world, options);
   host.Start();
   host.TakeOutput();
   EXPECT_EQ(Talk(host, kDefaultCimSequence).find("ENDINTERROG"), std::string::npos);
@@ -220,6 +245,61 @@ TEST(GameHostTest, CimSequenceCountsOnlyAtTheComputerPrompt) {
   EXPECT_NE(report.find("   2    1    3\r\n"), std::string::npos) << report;
   EXPECT_NE(report.find("   2 - 1200  80% -  300  45%   2500 100%\r\n"), std::string::npos);
   EXPECT_EQ(report.find("   3    2    4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nvq
+
+namespace nvq {
+namespace {
+
+// What the player's screen shows of the current server's output.
+std::string Screen(const std::string& bytes) {
+  std::string text;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+    text += LineTextFilter::TextOf(std::string_view(bytes).substr(start, end - start), 1000) + "\n";
+  }
+  return text + LineTextFilter::TextOf(std::string_view(bytes).substr(start), 1000);
+}
+
+TEST(GameHostTest, TheCurrentServerStyle) {
+  GameWorld world = SmallWorld();
+  HostOptions options;
+  options.style = HostStyle::kCurrent;
+  GameHost host(world, options);
+  host.Start();
+  const std::string command = host.TakeOutput();
+  EXPECT_EQ(command.find("(?=Help)?"), std::string::npos) << "colour codes split the help mark";
+  EXPECT_TRUE(Screen(command).ends_with("Command [TL=00:00:00]:[1] (?=Help)? : "));
+  const std::string computer = Talk(host, "c");
+  EXPECT_TRUE(
+      Screen(computer).ends_with("<Computer activated>\n\n"
+                                 "Computer command [TL=00:00:00]:[1] (?=Help)? "))
+      << Screen(computer);
+  EXPECT_NE(computer.find("\r\x1b[0m\n"), std::string::npos) << "lines end CR ESC[0m LF";
+  EXPECT_EQ(Screen(Talk(host, "f")), "F\nWhat is the starting sector [1] ? ");
+  EXPECT_EQ(Screen(Talk(host, "\r")), "\nWhat is the destination sector? ") << "Enter takes [1]";
+  const std::string course = Talk(host, "4\r");
+  EXPECT_NE(course.find("Computing shortest path...\b"), std::string::npos);
+  EXPECT_NE(Screen(course).find("\nComputed.  "), std::string::npos);
+  EXPECT_NE(Screen(course).find("The shortest path (3 hops, 3 turns) from sector 1 to sector 4 "
+                                "is:\n1 > 2 > (3) > 4\n"),
+            std::string::npos)
+      << Screen(course);
+  // "^" is not echoed; the mode's prompt ": " stands on a line of its own after the prompt's.
+  const std::string report = Talk(host, "^IRQ");
+  EXPECT_TRUE(report.starts_with("\r\x1b[0m\n: \r\n   1    2\r\n   2    1    3\r\n"));
+  EXPECT_NE(report.find("\r\n\r\n: \r\n   2 - 1200  80% -  300  45%   2500 100% \r\n\r\n: "
+                        "ENDINTERROG\r\n"),
+            std::string::npos)
+      << report;
+  const std::string settings = Screen(Talk(host, "n"));
+  EXPECT_NE(settings.find("<Set ANSI and misc settings>"), std::string::npos);
+  EXPECT_TRUE(settings.ends_with("Settings command (?=Help) [Q] "));
+  EXPECT_TRUE(Screen(Talk(host, "f")).ends_with("Settings command (?=Help) [Q] "))
+      << "the settings menu waits for its own commands";
+  EXPECT_TRUE(Screen(Talk(host, "q")).ends_with("(?=Help)? "));
 }
 
 }  // namespace

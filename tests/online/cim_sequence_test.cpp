@@ -5,14 +5,9 @@
 namespace nvq {
 namespace {
 
-TEST(CimSequenceTest, DefaultIsSixHighBytesAndThreeSmallLetters) {
-  ASSERT_EQ(kDefaultCimSequence.size(), 9u);
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_GE(static_cast<unsigned char>(kDefaultCimSequence[i]), 0x80) << i;
-  }
-  for (std::size_t i = 6; i < 9; ++i) {
-    EXPECT_TRUE(kDefaultCimSequence[i] >= 'a' && kDefaultCimSequence[i] <= 'z') << i;
-  }
+TEST(CimSequenceTest, DefaultEntersTheInterrogationModeAndAsksForWarpsAndPorts) {
+  EXPECT_EQ(kDefaultCimSequence, "^IRQ");
+  EXPECT_EQ(WriteCimSequence(kDefaultCimSequence), "^IRQ") << "written as it is in nvq.toml";
   EXPECT_EQ(ParseCimSequence(WriteCimSequence(kDefaultCimSequence)),
             std::string(kDefaultCimSequence));
 }

@@ -68,6 +68,43 @@ TEST(CimUpdateJob, AtTheComputerAlreadyWaitsForThePromptAndSendsNoC) {
   EXPECT_EQ(s.Step, 30);
 }
 
+// A host whose coloured computer prompt has no ":" after its help mark: "^" ends the prompt
+// line and prints ": " on a line of its own, the letters give the warp display and the port
+// report, "Q" leaves the mode.
+TEST(CimUpdateJob, TheSpoolHoldsOnlyWhatTheInterrogationModeSent) {
+  const std::string prompt =
+      "\x1b[35mComputer command [\x1b[1;33mTL\x1b[0;33m=\x1b[1m00:00:00\x1b[0;35m]\x1b[1;37m:"
+      "\x1b[0;35m[\x1b[1;36m1\x1b[0;35m] (\x1b[1;33m?=Help\x1b[0;35m)? ";
+  ScriptedSession s(1);
+  s.cimSequence_ = "^IRQ";
+  s.program.ComputerReady = true;
+  s.Feed(prompt);
+  s.Pass();
+  EXPECT_EQ(s.TakeSent(), "^IRQ");
+  s.Receive(
+      "\r\x1b[0m\n: \r\n   1    2    3\r\n   2    1\r\n\r\n: \r\n"
+      "   2 - 2430 100%   1910  86% - 1260  61%\r\n\r\n: ENDINTERROG\r\n\r\n" +
+      prompt);
+  s.Run();
+  EXPECT_EQ(s.fs.files["/nvq/spool"].bytes,
+            "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? \n"
+            ": \n"
+            "   1    2    3\n"
+            "   2    1\n"
+            "\n"
+            ": \n"
+            "   2 - 2430 100%   1910  86% - 1260  61%\n"
+            "\n"
+            ": ENDINTERROG\n");
+  EXPECT_EQ(s.StatusText(), "CIM successfully terminated");
+  EXPECT_EQ(WarpsOf(s.u, 1), (Warps{2, 3, 0, 0, 0, 0}));
+  EXPECT_EQ(PortOf(s.u, 2).Class, 2);
+  SilentFeedback feedback;
+  const CimEvaluationResult again =
+      EvaluateCimFile("/nvq/spool", false, s.u.store(), s.fs, feedback);
+  EXPECT_TRUE(CimEvaluationMessages(again).empty()) << "a clean report, no invalid lines";
+}
+
 TEST(CimUpdateJob, ASpoolThatCannotBeWrittenEndsTheJobWithIoError) {
   struct Case {
     const char* name;

@@ -15,43 +15,69 @@ constexpr std::uint16_t kEntry = 30;
 constexpr std::string_view kComputer = "Computer command [TL=00:00:00]:[1] (?=Help)? ";
 
 TEST(ActivateComputer, CompletesAtOnceOrWalksTheSettingsQuestion) {
+  using std::chrono::milliseconds;
   struct Case {
     const char* name;
     bool ready;
-    std::vector<std::string> currentLines;  // the current line before each call
+    std::vector<std::string> currentLines;  // the current line before each call, a new line each
+    milliseconds quiet;                     // how long nothing has come before each call
     std::string sent;                       // everything sent over those calls
     std::uint16_t step;                     // Step after the last call
   };
+  const std::string colourCommand =
+      "\x1b[35mCommand [TL=00:00:00]:[1] (\x1b[1;33m?=Help\x1b[0;35m)? : ";
   const std::vector<Case> cases = {
-      {"already at the computer prompt once", true, {""}, "", kEntry + 10},
-      {"command prompt without colour",
+      {"already at the computer prompt once", true, {""}, milliseconds(0), "", kEntry + 10},
+      {"command prompt without colour: typed ahead",
        false,
        {"Command [TL=00:00:00]:[1] (?=Help)? : "},
+       milliseconds(0),
        "c",
        kEntry + 10},
-      {"computer prompt in colour: the prompt wins over the settings branch",
+      {"a coloured prompt there before c is not the answer",
        false,
-       {"\x1b[35mComputer command [TL=00:00:00]:[1] (?=Help)? "},
+       {colourCommand},
+       milliseconds(5000),
+       "c",
+       kEntry + 2},
+      {"coloured computer prompt, its help mark split by colours",
+       false,
+       {colourCommand, "\x1b[35mComputer command [TL=00:00:00]:[1] (\x1b[1;33m?=Help\x1b[0;35m)? "},
+       milliseconds(0),
        "c",
        kEntry + 10},
-      {"no prompt yet: waits after c", false, {"", "Sector  : 1"}, "c", kEntry + 2},
+      {"no prompt yet: waits after c",
+       false,
+       {"", "Sector  : 1"},
+       milliseconds(0),
+       "c",
+       kEntry + 2},
       {"colour question, then the settings and the prompt",
        false,
-       {"\x1b[1;33mCommand\x1b[0m", "Do you wish to keep these settings? ",
+       {"", "\x1b[1;33mCommand\x1b[0m", "Do you wish to keep these settings? ",
         "\x1b[32mComputer command [TL=00:00:00]:[1] (?=Help)? "},
+       milliseconds(1000),
        "cny",
        kEntry + 10},
       {"waits for the settings question",
        false,
-       {"\x1b[1;33mCommand", "ANSI graphics"},
+       {"", "\x1b[1;33mCommand", "ANSI graphics"},
+       milliseconds(1000),
        "cn",
        kEntry + 4},
+      {"a coloured line still growing is not the question",
+       false,
+       {"", "\x1b[35mComputer command [TL=00:00:00]:[1] (", "\x1b[35mComputer command [TL="},
+       milliseconds(10),
+       "c",
+       kEntry + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedSession s(0);
     s.Step = kEntry;
     s.program.ComputerReady = c.ready;
+    s.quiet = c.quiet;
     for (const std::string& line : c.currentLines) {
       s.Feed("\n" + line);
       ActivateComputer(s, s.program);
@@ -62,6 +88,33 @@ TEST(ActivateComputer, CompletesAtOnceOrWalksTheSettingsQuestion) {
     EXPECT_EQ(s.SubBase, done ? OnlineJobContext::kNoSubBase : kEntry);
     EXPECT_EQ(s.program.ComputerReady, done || c.ready);
   }
+}
+
+// The game's current server: after "C" a few lines, then the coloured computer prompt in pieces
+// a few milliseconds apart. A piece holds "ommand" and escapes long before the help mark.
+TEST(ActivateComputer, AColouredComputerPromptInPiecesIsWaitedForWithoutN) {
+  ScriptedSession s(0);
+  s.Step = kEntry;
+  s.Feed(
+      "\x1b[35mCommand [\x1b[1;33mTL\x1b[0;33m=\x1b[1m00:00:00\x1b[0;35m] (\x1b[1;33m?=Help"
+      "\x1b[0;35m)? : ");
+  ActivateComputer(s, s.program);
+  const std::vector<std::string> pieces = {
+      "C\r\x1b[0m\n\x1b[1;44m<Computer>\r\x1b[0m\n\r\n",
+      "\x1b[1;36m<Computer activated>\r\x1b[0m\n\r\n",
+      "\x1b[35mComputer command [\x1b[1;33mTL\x1b[0;33m=\x1b[1m00:00:00",
+      "\x1b[0;35m]\x1b[1;37m:\x1b[0;35m[\x1b[1;36m122\x1b[0;35m] (",
+      "\x1b[1;33m?=Help",
+      "\x1b[0;35m)? ",
+  };
+  s.quiet = std::chrono::milliseconds(10);
+  for (const std::string& piece : pieces) {
+    s.Feed(piece);
+    ActivateComputer(s, s.program);
+  }
+  EXPECT_EQ(s.sent, "c");
+  EXPECT_EQ(s.Step, kEntry + 10);
+  EXPECT_EQ(s.CurrentLine(), "Computer command [TL=00:00:00]:[122] (?=Help)? ");
 }
 
 TEST(PlotCourse, TypesAheadAndStoresTheCourse) {

@@ -73,6 +73,22 @@ TEST(OnlineDialogView, ShowsItsControlsAndTheNewestEightLines) {
   EXPECT_EQ(h.app.ExecView(d), ui::cmCancel);
 }
 
+// The host's last chunk ends with a line feed: the pass that completes it does not show it, the
+// next one (which reads nothing) does.
+TEST(OnlineDialogView, TheNewestLineIsShownAfterALineFeedAtTheEndOfAChunk) {
+  SessionFixture f;
+  OnlineSession& s = f.Open();
+  for (int n = 1; n <= 12; ++n) f.Line().Host("line " + std::to_string(n) + "\r\n");
+  TOnlineDialog d(s);
+  HeadlessApp h;
+  h.term.Idle(20);
+  h.term.Then([&] {
+    EXPECT_EQ(TextAt(h, 1, kHistoryTop, 7), "line 6 ") << h.Screen();
+    EXPECT_EQ(TextAt(h, 1, kHistoryTop + 6, 7), "line 12") << h.Screen();
+  });
+  EXPECT_EQ(h.app.ExecView(d), ui::cmCancel);
+}
+
 TEST(OnlineDialogView, TheFieldsAreReadOnlyAndTheFocusStartsOnOk) {
   SessionFixture f;
   OnlineSession& s = f.Open();

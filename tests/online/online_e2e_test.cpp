@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "capture/line_text_filter.h"
 #include "gamesim/game_host.h"
+#include "gamesim/host_server.h"
 #include "online/configured_line_opener.h"
 #include "online/headless_session.h"
 #include "online/loopback_server.h"
@@ -180,9 +183,86 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "CIM successfully terminated");
     ExpectCimReport(player.Reload(), host.World());
-    ExpectLogOfTranscript(player.Log(), ReadFileBytes(player.transcript));
+    // Every byte up to the close, the computer prompt after the report's end too.
+    EXPECT_EQ(player.Log(), ReadFileBytes(player.transcript));
     EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
               "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
+  }
+}
+
+// The host's output as the player's screen shows it: colour codes and backspaced text gone.
+std::string ScreenText(const std::string& bytes) {
+  std::string text;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    text += LineTextFilter::TextOf(std::string_view(bytes).substr(start, end - start), 1 << 16);
+    text += '\n';
+    start = end + 1;
+  }
+  return text;
+}
+
+// Every job against a host that behaves like the game's current server (colour codes splitting
+// the prompts, the computer prompt in pieces, "N" a settings menu, "^" the interrogation mode,
+// wrapped courses going on after a blank) learns what the plain host teaches.
+TEST(OnlineEndToEnd, EveryJobAgainstTheCurrentServerLearnsWhatThePlainHostTeaches) {
+  struct Case {
+    const char* job;
+    bool centred;  // start from a universe explored but for kUnexplored
+  };
+  const std::set<int> unexplored = {5, 77, 300, 999};
+  for (const Case& c :
+       {Case{"cim", false}, Case{"linear", false}, Case{"centered", true}, Case{"deadend", true}}) {
+    SCOPED_TRACE(c.job);
+    std::string databases[2];
+    std::string outputs[2];
+    for (const bool current : {false, true}) {
+      Player player;
+      if (c.centred) {
+        for (long n = 1; n <= kSectors; ++n) {
+          if (unexplored.count(static_cast<int>(n)) == 0) player.u.Warps(n, {});
+        }
+        player.u->DeadEndResume = 990;
+      }
+      player.Save();
+      HostOptions options;
+      ServerOptions server = player.Server();
+      if (current) StyleAsCurrentServer(options, server);
+      SimHost host(
+          std::string(c.job) == "linear" ? StrideRing(kSectors, 17) : GenerateWorld(9, kSectors),
+          options, server);
+      ASSERT_TRUE(host.Listening());
+      const CliRun run = player.Online(host.Address(), c.job);
+      host.Finish();
+      EXPECT_EQ(run.code, 0) << run.err;
+      const std::string transcript = ReadFileBytes(player.transcript);
+      ExpectLogOfTranscript(player.Log(), transcript);
+      if (current) {
+        EXPECT_EQ(transcript.find("Settings command"), std::string::npos) << "\"n\" was sent";
+        EXPECT_NE(transcript.find("\x1b["), std::string::npos);
+        if (std::string(c.job) == "linear") {
+          EXPECT_NE(ScreenText(transcript).find(" >\n ("), std::string::npos)
+              << "no course went on after a blank";
+        }
+      }
+      const std::size_t idx = current ? 1 : 0;
+      databases[idx] = ReadFileBytes(player.db);
+      for (const std::string& line : OutputLines(run.out)) {
+        // "Connected to" names the host's port, which differs between the two.
+        if (!line.starts_with("Lines") && !line.starts_with("Time") &&
+            !line.starts_with("Connected to")) {
+          outputs[idx] += line + "\n";
+        }
+      }
+    }
+    if (std::string(c.job) == "deadend") {
+      // The random courses differ from run to run; the dead ends found do not.
+      EXPECT_EQ(outputs[1], outputs[0]);
+    } else {
+      EXPECT_TRUE(databases[1] == databases[0]) << "the universes differ";
+    }
   }
 }
 
@@ -558,6 +638,100 @@ TEST(OnlineEndToEnd, CimUpdateOverASerialDeviceWithTheModemOptions) {
   EXPECT_EQ(OutputLines(run.out).back(), "CIM successfully terminated");
   ExpectCimReport(player.Reload(), world);
   ExpectLogOfTranscript(player.Log(), sentByHost);
+}
+
+// Every warp the database knows is one of the world's; the share of the world's it knows.
+double KnownShareWithoutFalseWarps(Universe& u, const GameWorld& world) {
+  double known = 0;
+  double total = 0;
+  int falseWarps = 0;
+  for (int s = 1; s <= world.sectorCount; ++s) {
+    const auto& warps = world.warps[static_cast<std::size_t>(s)];
+    total += static_cast<double>(warps.size());
+    for (const std::uint16_t w : KnownWarps(u, s)) {
+      if (std::find(warps.begin(), warps.end(), w) == warps.end()) {
+        if (++falseWarps <= 5) ADD_FAILURE() << "a warp the world lacks: " << s << " -> " << w;
+      } else {
+        ++known;
+      }
+    }
+  }
+  return known / total;
+}
+
+// The course count of a progress line; -1 for any other line.
+std::int64_t CoursesShownIn(const std::string& line) {
+  const std::string prefix = "Complete mapping: ";
+  if (!line.starts_with(prefix)) return -1;
+  return std::stoll(line.substr(prefix.size()));
+}
+
+TEST(OnlineEndToEnd, CompleteMappingLearnsTheWorldAndNoWarpItLacks) {
+  struct Case {
+    const char* name;
+    int latencyMs;
+    bool flush;
+    std::string pipeline;
+    bool fallsBack;
+  };
+  const std::vector<Case> cases = {
+      {"16 outstanding behind a round trip of 5 ms", 5, false, "16", false},
+      {"a host that flushes what is typed ahead", 0, true, "8", true},
+      {"one at a time", 0, false, "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player player;
+    player.Save();
+    ServerOptions server = player.Server();
+    server.latencyMs = c.latencyMs;
+    server.transcriptPath.clear();
+    HostOptions options;
+    options.flushTypeAhead = c.flush;
+    SimHost host(GenerateWorld(12, kSectors), options, server);
+    ASSERT_TRUE(host.Listening());
+    const CliRun run = player.Online(host.Address(), "complete",
+                                     {"--pipeline", c.pipeline, "--max-seconds", "60"});
+    host.Finish();
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = OutputLines(run.out);
+    EXPECT_TRUE(lines.back().starts_with("Complete mapping finished: ")) << lines.back();
+    EXPECT_EQ(run.out.find("Pipelining off (") != std::string::npos, c.fallsBack) << run.out;
+    EXPECT_GE(KnownShareWithoutFalseWarps(player.Reload(), host.World()), 0.99);
+    EXPECT_TRUE(RealFileSystem().FileSize(player.db + ".map-state").has_value());
+  }
+}
+
+TEST(OnlineEndToEnd, CompleteMappingCancelledGoesOnWhereItStoppedNextTime) {
+  Player player;
+  player.Save();
+  ServerOptions server = player.Server();
+  server.latencyMs = 20;
+  server.transcriptPath.clear();
+  std::int64_t before = 0;
+  {
+    SimHost host(GenerateWorld(13, kSectors), HostOptions{}, server);
+    const CliRun first = player.Online(host.Address(), "complete", {"--max-seconds", "1.5"});
+    host.Finish();
+    ASSERT_EQ(first.code, 4) << first.err;
+    for (const std::string& line : OutputLines(first.out)) {
+      before = std::max(before, CoursesShownIn(line));
+    }
+    ASSERT_GT(before, 0);
+  }
+  const double share = KnownShareWithoutFalseWarps(player.Reload(), GenerateWorld(13, kSectors));
+  EXPECT_GT(share, 0.2);
+  EXPECT_LT(share, 0.99);
+  server.latencyMs = 0;
+  SimHost host(GenerateWorld(13, kSectors), HostOptions{}, server);
+  const CliRun second = player.Online(host.Address(), "complete", {"--max-seconds", "60"});
+  host.Finish();
+  ASSERT_EQ(second.code, 0) << second.err;
+  const std::string finished = "Complete mapping finished: ";
+  const std::string last = OutputLines(second.out).back();
+  ASSERT_TRUE(last.starts_with(finished)) << last;
+  EXPECT_GT(std::stoll(last.substr(finished.size())), before) << "the count goes on from the state";
+  EXPECT_GE(KnownShareWithoutFalseWarps(player.Reload(), host.World()), 0.99);
 }
 
 }  // namespace

@@ -35,7 +35,12 @@ TEST(OnlineSessionPass, CutsWhatArrivesIntoLinesOnePerPass) {
       {"a lone CR is ignored", "ab\rcd\n", 1, "", "abcd", "", 1},
       {"line feed after line feed gives an empty line", "a\n\nb", 3, "b", "", "a", 2},
       {"a long line is kept whole", long150 + "\n", 1, "", long150, "", 1},
-      {"bytes above 127 and escapes are kept", "\x1b[1m\xC4z\n", 1, "", "\x1b[1m\xC4z", "", 1},
+      {"bytes above 127 are kept, colour codes removed", "\x1b[1m\xC4\x1b[0;35mz\n", 1, "", "\xC4z",
+       "", 1},
+      {"a spinner erased by backspaces", "Computing...\b\b\b\b\b\b\b\b\b\b\b\bDone.\r\x1b[0m\n", 1,
+       "", "Done.", "", 1},
+      {"NUL bytes dropped, LF CR line ends", std::string("menu\n\r\0choice\n\r", 14), 2, "",
+       "choice", "menu", 2},
   };
   for (const PassCase& c : cases) {
     SCOPED_TRACE(c.name);

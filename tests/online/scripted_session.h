@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/line_text_filter.h"
 #include "online/online_session.h"
 #include "platform/output_file.h"
 #include "support/memory_file_system.h"
@@ -133,7 +135,19 @@ class ScriptedSession final : public OnlineJobContext {
     return out;
   }
 
+  // How long nothing has been received, as CurrentArrival tells it.
+  std::chrono::milliseconds quiet{0};
+
+  std::chrono::steady_clock::time_point now{};  // the session's clock, moved by the test
+
+  std::int64_t LinesCompleted() const override {
+    return static_cast<std::int64_t>(lines_.size()) - 1;
+  }
+  std::chrono::steady_clock::time_point Now() const override { return now; }
   std::string_view CurrentLine() const override { return lines_.back(); }
+  Arrival CurrentArrival() const override {
+    return {static_cast<std::int64_t>(lines_.size() - 1), filter_.SawEscape(), quiet};
+  }
   std::string_view PreviousLine(int j) const override {
     if (j < 0 || static_cast<std::size_t>(j) >= lines_.size()) return {};
     return lines_[lines_.size() - 1 - static_cast<std::size_t>(j)];
@@ -177,8 +191,9 @@ class ScriptedSession final : public OnlineJobContext {
     pending_.erase(0, 1);
     if (c == '\n') {
       lines_.emplace_back();
-    } else if (c != '\r' && lines_.back().size() < 100) {
-      lines_.back() += c;
+      filter_.Reset();
+    } else {
+      filter_.Append(c, lines_.back());
     }
     return c;
   }
@@ -189,6 +204,7 @@ class ScriptedSession final : public OnlineJobContext {
 
   std::string pending_;
   std::vector<std::string> lines_{std::string()};
+  LineTextFilter filter_{100};
   std::string status_;
   std::string savedStatus_;
   std::string programDir_ = "/nvq/";
@@ -218,6 +234,8 @@ class ScriptedGame {
     return std::to_string(from) + " > " + std::to_string(to);
   };
   std::vector<std::pair<int, int>> courses;  // every course asked for
+  // A course the game takes and answers with nothing but its prompt, as if it never came.
+  std::function<bool(int from, int to)> drop = [](int, int) { return false; };
 
  private:
   enum class Mode { kCommand, kComputer, kFrom, kTo };
@@ -254,6 +272,10 @@ class ScriptedGame {
   }
   void Answer(int from, int to) {
     courses.emplace_back(from, to);
+    if (drop(from, to)) {
+      Say("\r\n" + std::string(kComputerPrompt));
+      return;
+    }
     const std::string path = route(from, to);
     if (path.empty()) {
       Say("\r\n\r\nNo route from sector " + std::to_string(from) + " to sector " +

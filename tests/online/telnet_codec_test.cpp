@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "online/telnet_bytes.h"
 
 namespace nvq {
 namespace {
@@ -76,6 +79,8 @@ TEST(TelnetCodecTest, NegotiationWholeAndByteByByte) {
   }
 }
 
+// Whole, and one byte a call as the session types: a CR's NUL depends on the byte after it,
+// whichever call brings that byte, and a CR last of all is ended when the line writes out.
 TEST(TelnetCodecTest, SendEscapesAndEndsLoneCarriageReturns) {
   struct Case {
     std::string data;
@@ -86,16 +91,24 @@ TEST(TelnetCodecTest, SendEscapesAndEndsLoneCarriageReturns) {
       {"123\r", "123\r" + kNul},
       {"\r", "\r" + kNul},
       {"a\r\nb", "a\r\nb"},
+      {"1\r2\r\n", "1\r" + kNul + "2\r\n"},
       {Bytes("\xC4\xFF"
              "cim"),
        Bytes("\xC4\xFF\xFF"
              "cim")},
   };
   for (const Case& c : cases) {
-    TelnetCodec codec;
-    std::string wire;
-    codec.Send(c.data, wire);
-    EXPECT_EQ(wire, c.wire) << c.data;
+    for (const bool byteByByte : {false, true}) {
+      TelnetCodec codec;
+      std::string wire;
+      if (byteByByte) {
+        for (const char ch : c.data) codec.Send(std::string_view(&ch, 1), wire);
+      } else {
+        codec.Send(c.data, wire);
+      }
+      codec.EndSend(wire);
+      EXPECT_EQ(wire, c.wire) << c.data << (byteByByte ? " byte by byte" : " whole");
+    }
   }
 }
 
@@ -152,6 +165,40 @@ TEST(TelnetCodecTest, CompressionNotAgreedBreaksTheLine) {
 #undef WONT
 #undef DO
 #undef DONT
+// The data bytes in runs, against their definition a byte at a time, with the stream cut
+// anywhere (a CR at the end of one piece and its NUL at the start of the next).
+TEST(TelnetBytesTest, RunsGiveWhatByteByByteGives) {
+  std::mt19937 random(11);
+  const std::string alphabet = std::string("\r\r\nab") + '\0' + '\0' + "\xFF\xFF";
+  for (int text = 0; text < 300; ++text) {
+    std::string bytes;
+    const auto size = random() % 60;
+    for (std::size_t i = 0; i < size; ++i) bytes += alphabet[random() % alphabet.size()];
+    std::string doubled;
+    std::string received;
+    bool afterCr = false;
+    for (const char ch : bytes) {
+      doubled += ch;
+      if (ch == '\xFF') doubled += ch;
+      if (!(afterCr && ch == '\0')) received += ch;
+      afterCr = ch == '\r';
+    }
+    std::string inRuns;
+    std::string receivedInRuns;
+    bool runAfterCr = false;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t piece = 1 + random() % 8;
+      AppendIacDoubled(std::string_view(bytes).substr(at, piece), inRuns);
+      AppendDroppingNulAfterCr(std::string_view(bytes).substr(at, piece), runAfterCr,
+                               receivedInRuns);
+      at += piece;
+    }
+    EXPECT_EQ(inRuns, doubled);
+    EXPECT_EQ(receivedInRuns, received);
+    EXPECT_EQ(runAfterCr, afterCr);
+  }
+}
+
 #undef SB
 #undef SE
 

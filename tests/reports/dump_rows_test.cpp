@@ -46,6 +46,26 @@ TEST(SectorListRows, NewDatabaseShowsBareNumbersAllUnexplored) {
   EXPECT_EQ(end[17].text, SectorRow(" 1000  ", "   "));
 }
 
+// Five-digit sectors widen every column by one and the window with them.
+TEST(SectorListRows, AUniverseOfFiveDigitSectorsWidensTheColumns) {
+  Universe u(30000, 30000);
+  u.Warps(21068, {1, 13457, 29999, 4, 5, 6});
+  u.Port(21068, 4);
+  u.Warps(7, {21068});
+  u->AddSectorToArea(13457, "Far Reach");
+  u->AddSectorToArea(9, "Far Reach");
+  EXPECT_EQ(SectorListRow(u.store(), 21068).text,
+            " 21068       1 13457 29999     4     5     6 SSB");
+  EXPECT_EQ(SectorListRow(u.store(), 7).text.substr(0, 14), "     7   21068");
+  EXPECT_EQ(SectorListRow(u.store(), 7).text.size(), 48u);
+  EXPECT_EQ(&SectorListLayoutFor(u.store()), &kWideSectorListLayout);
+  EXPECT_EQ(AreaListEntryRows(u.store(), 1)[1].text.substr(0, 14), "   13457     9");
+
+  Universe usual(5000, 2000);
+  EXPECT_EQ(&SectorListLayoutFor(usual.store()), &kSectorListLayout);
+  EXPECT_EQ(SectorListRow(usual.store(), 5000).text.size(), 41u);
+}
+
 TEST(SectorListRows, WarpsSideBySideClassOnlyWithPortFlag) {
   Universe u(1000, 1000);
   SetWarpSlots(u, 5, {12, 0, 345, 0, 0, 0}, true);

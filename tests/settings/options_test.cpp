@@ -119,6 +119,15 @@ TEST(ProgramConfig, DefaultsKeysAndErrors) {
   EXPECT_EQ(ParseProgramConfig("[proxy]\nlisten = 2300\n", "nvq.toml").reason,
             "nvq.toml:2: proxy.listen must be a string");
 
+  EXPECT_EQ(empty.config.online.pipeline, 0) << "the job's own default";
+  EXPECT_EQ(ParseProgramConfig("[online]\npipeline = 32\n", "nvq.toml").config.online.pipeline, 32);
+  for (const char* text : {"[online]\npipeline = 0\n", "[online]\npipeline = 257\n",
+                           "[online]\npipeline = \"8\"\n", "[online]\npipeline = 1.5\n"}) {
+    EXPECT_EQ(ParseProgramConfig(text, "nvq.toml").reason,
+              "nvq.toml:2: online.pipeline must be a whole number from 1 to 256")
+        << text;
+  }
+
   ProgramConfigResult set = ParseProgramConfig(
       "[print]\ncommand = \"lpr -P desk\"\n[capture]\nstrip_ansi = true\n", "nvq.toml");
   ASSERT_TRUE(set.ok()) << set.reason;

@@ -37,7 +37,7 @@ struct AppFixture {
   ManualClock clock;
   ui::HeadlessTerminal term;
   EveryCheckRuns everyCheckRuns{term};
-  EmsPageService ems{true, 16};
+  EmsPageService ems{true, SectorTable::kMostPages};
   SectorStore store{ems};
   SpyFileSystem fs;
   FakeMemory memory;

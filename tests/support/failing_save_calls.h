@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -27,6 +28,8 @@ class FailingSaveCalls final : public SaveCalls {
   int fsyncs = 0;
   int renames = 0;
   int links = 0;
+  // While set, every write fails as on a full disk; another thread may set and clear it.
+  std::atomic<bool> diskFullNow{false};
 
   void Reset(Fault newFault, int newFailAt) {
     fault = newFault;
@@ -45,6 +48,7 @@ class FailingSaveCalls final : public SaveCalls {
   }
   ssize_t Write(int fd, const char* data, std::size_t size) override {
     ++writes;
+    if (diskFullNow.load()) return Fail(ENOSPC);
     if (fault == Fault::kWrite && writes == failAt) return Fail(EIO);
     if (fault == Fault::kDiskFull) {
       if (spaceLeft == 0) return Fail(ENOSPC);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -67,10 +68,12 @@ inline void FillRandomUniverse(Universe& u, std::uint64_t seed, int portCount, i
   }
 }
 
-// The universe the benchmarks measure: 5000 sectors, 2000 ports and 75 areas, the same every run.
-inline std::unique_ptr<Universe> BenchUniverse() {
-  auto u = std::make_unique<Universe>(5000, 2000);
-  FillRandomUniverse(*u, 20240501, 2000, kMaxAreas);
+// The universe the benchmarks measure: 5000 sectors, 2000 ports and 75 areas, the same every run;
+// or as many sectors, with ports in two sectors of five.
+inline std::unique_ptr<Universe> BenchUniverse(int sectors = 5000) {
+  const int ports = sectors * 2 / 5;
+  auto u = std::make_unique<Universe>(sectors, std::max(2000, ports));
+  FillRandomUniverse(*u, 20240501, ports, kMaxAreas);
   return u;
 }
 

@@ -60,6 +60,15 @@ TEST(PairLines, Columns) {
   EXPECT_EQ(line.substr(35, 17), " 1200/  -80/ 3000");
 }
 
+TEST(PairLines, FiveDigitSectorsTakeABlankFromEitherSide) {
+  const PortRecord first = Port(-1500, 20, 300, 50, 50, 50);
+  const PortRecord second = Port(1200, -80, 3000, 50, 50, 50);
+  EXPECT_EQ(ComposePairLine(first, second, Entry(123, 21068, 7), true, 0, 5),
+            "(-1500/   20/  300)   123 - 21068 ( 1200/  -80/ 3000)   [ 7]");
+  EXPECT_EQ(ComposePairLine(first, second, Entry(13457, 9, 7), true, 0, 5).substr(19, 15),
+            " 13457 -     9 ");
+}
+
 TEST(PairLines, WideNumbersPushTheRestAndTheLineIsCut) {
   const PortRecord wide = Port(-32768, -32768, -32768, 100, 100, 100);
   const std::string line = ComposePairLine(wide, wide, Entry(5, 6, 7), true, 0);

@@ -31,6 +31,9 @@ TEST(Wildcards, MatchLikeTheCommandLineWithoutRegardToCase) {
       {"abc", "a*c", true},
       {"abd", "a*c", false},
       {"", "*", true},
+      {"big.nvqdb", "*.dtb;*.nvqdb", true},
+      {"demo.dtb", "*.dtb;*.nvqdb", true},
+      {"demo.log", "*.dtb;*.nvqdb", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_universe.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {
@@ -428,6 +429,29 @@ TEST(CreateNewUniverse, TakesAnySizeTheStoreHolds) {
     EXPECT_EQ(u->MaxPorts(), c.ports);
     EXPECT_EQ(u.Sector(c.sectors).Explored, 0);
   }
+}
+
+TEST(SectorStore, OneSearchGivesEveryWarpDistance) {
+  test::RandomUniverse u({.sectors = 3000, .ports = 100, .seed = 5});
+  // A one-way spur, a sector beyond the reach of everything and a chain longer than 254.
+  ASSERT_TRUE(u->SetSectorCount(3400));
+  for (long n = 3001; n < 3400; ++n) {
+    u->WriteSectorFrom(SectorRecord{0, 1, {static_cast<std::uint16_t>(n + 1), 0, 0, 0, 0, 0}}, n);
+  }
+  SectorRecord one;
+  u->ReadSectorInto(one, 1);
+  one.Warps[5] = 3001;
+  u->WriteSectorFrom(one, 1);
+  std::vector<std::uint8_t> distances;
+  for (long from : {1L, 17L, 3001L, 3399L, 0L, 3401L}) {
+    u->WarpDistancesFrom(from, distances);
+    ASSERT_EQ(distances.size(), 3401u);
+    for (long n = 0; n <= 3400; ++n) {
+      ASSERT_EQ(distances[n], u->WarpDistance(from, n)) << from << " -> " << n;
+    }
+  }
+  EXPECT_EQ(u->WarpDistance(3001, 3255), 254);
+  EXPECT_EQ(u->WarpDistance(3001, 3256), 255);
 }
 
 }  // namespace
