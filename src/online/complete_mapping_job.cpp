@@ -1,5 +1,7 @@
 #include "online/complete_mapping_job.h"
 
+#include <utility>
+
 #include "online/dialogue_primitives.h"
 #include "platform/file_system.h"
 #include "universe/sector_store.h"
@@ -28,10 +30,10 @@ CompleteMappingJob::~CompleteMappingJob() {
 
 std::string CompleteMappingJob::ProgressText(const CompleteMappingPlan::Progress& progress,
                                              bool pipelined) {
-  std::string text = "Complete mapping: " + std::to_string(progress.courses) + " courses, " +
-                     std::to_string(progress.warpsKnown) + " warps known";
-  if (progress.estimateLeft) text += ", about " + std::to_string(*progress.estimateLeft) + " left";
-  if (!pipelined) text += " (one at a time)";
+  std::string text = std::string(pipelined ? "Complete: " : "1 by 1: ") +
+                     std::to_string(progress.courses) + " courses, " +
+                     std::to_string(progress.warpsKnown) + " warps";
+  if (progress.estimateLeft) text += ", ~" + std::to_string(*progress.estimateLeft) + " left";
   return text;
 }
 
@@ -44,8 +46,8 @@ void CompleteMappingJob::StepProcedure(OnlineJobContext& session, OnlineProgramS
   const CompleteMappingPlan::Progress progress = plan_->CurrentProgress();
   if (!busy && plan_->Finished()) {
     SaveState();
-    session.ShowStatus("Complete mapping finished: " + std::to_string(progress.courses) +
-                       " courses, " + std::to_string(progress.warpsKnown) + " warps known");
+    session.ShowStatus(std::string(kFinishedText) + std::to_string(progress.courses) +
+                       " courses, " + std::to_string(progress.warpsKnown) + " warps");
     session.Step = OnlineJobContext::kStepFinished;
     return;
   }
@@ -80,16 +82,20 @@ void CompleteMappingJob::Start(OnlineJobContext& session) {
 
 void CompleteMappingJob::ShowProgress(OnlineJobContext& session) {
   shownAt_ = session.Now();
-  std::string text = ProgressText(plan_->CurrentProgress(),
-                                  pipeline_.Pipelined() || pipeline_.FallbackReason().empty());
-  if (saveFailed_) text += "; " + settings_.statePath + " not written";
-  session.ShowStatus(text);
+  if (!saveError_.empty()) {
+    session.ShowStatus("Plan not saved: " + std::exchange(saveError_, std::string()));
+    return;
+  }
+  session.ShowStatus(ProgressText(plan_->CurrentProgress(),
+                                  pipeline_.Pipelined() || pipeline_.FallbackReason().empty()));
 }
 
 void CompleteMappingJob::SaveState() {
   if (plan_ == nullptr || files_ == nullptr || settings_.statePath.empty()) return;
   std::string error;
-  saveFailed_ = !files_->WriteWholeAtomic(settings_.statePath, plan_->SaveText(), error);
+  if (!files_->WriteWholeAtomic(settings_.statePath, plan_->SaveText(), error)) {
+    saveError_ = settings_.statePath + ": " + error;
+  }
   savedAt_ = plan_->CurrentProgress().courses;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "online/complete_mapping_plan.h"
 #include "online/course_pipeline.h"
@@ -44,7 +45,9 @@ class CompleteMappingJob final : public OnlineJob, private CourseSource {
 
   void StepProcedure(OnlineJobContext& session, OnlineProgramState& program) override;
 
-  // "Complete mapping: 1200 courses, 3456 warps known, about 80 left"
+  static constexpr std::string_view kFinishedText = "Mapping complete: ";
+  // "Complete: 1200 courses, 3456 warps, ~80 left" (the estimate once there is one), and
+  // "1 by 1: ..." once pipelining is off; short enough for the window's status field.
   static std::string ProgressText(const CompleteMappingPlan::Progress& progress, bool pipelined);
 
  private:
@@ -61,7 +64,7 @@ class CompleteMappingJob final : public OnlineJob, private CourseSource {
   FileSystem* files_ = nullptr;  // the session's, which outlives the job
   std::int64_t savedAt_ = 0;     // the course count at the last save
   std::chrono::steady_clock::time_point shownAt_{};
-  bool saveFailed_ = false;
+  std::string saveError_;  // of the last save that failed, until it is shown
 };
 
 }  // namespace nvq

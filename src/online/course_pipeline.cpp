@@ -99,7 +99,7 @@ bool CoursePipeline::StepPipelined(OnlineJobContext& session, CourseSource& sour
     return StepSerial(session, source);
   }
   if (!outstanding_.empty() && HostSilent(session)) {
-    FallBack(session, "the host did not answer a course");
+    FallBack(session, "no answer from the host");
     return true;
   }
   while (pipelined_ && outstanding_.size() < static_cast<std::size_t>(window_)) {
@@ -148,7 +148,7 @@ void CoursePipeline::Answered(OnlineJobContext& session, CourseSource& source, C
   const auto found = std::find_if(outstanding_.begin(), outstanding_.end(),
                                   [&](const Request& r) { return r.course == shown; });
   if (found == outstanding_.end()) {
-    if (!draining_) FallBack(session, "a reply to a course not asked");
+    if (!draining_) FallBack(session, "a reply to no course asked");
     return;
   }
   const bool skipped = found != outstanding_.begin();
@@ -163,7 +163,7 @@ void CoursePipeline::Answered(OnlineJobContext& session, CourseSource& source, C
     source.CourseShown(shown, path_);
   } else {
     source.CourseLost(shown);
-    if (!draining_) FallBack(session, "a course display that does not fit its heading");
+    if (!draining_) FallBack(session, "a display unlike its heading");
     return;
   }
   if (skipped && !draining_) FallBack(session, "the host dropped a course");
@@ -173,7 +173,7 @@ void CoursePipeline::FallBack(OnlineJobContext& session, std::string reason) {
   pipelined_ = false;
   draining_ = true;
   fallbackReason_ = std::move(reason);
-  session.ShowStatus("Pipelining off (" + fallbackReason_ + "): one course at a time");
+  session.ShowStatus("Pipelining off: " + fallbackReason_);
 }
 
 bool CoursePipeline::StepSerial(OnlineJobContext& session, CourseSource& source) {

@@ -108,7 +108,7 @@ TEST(CoursePipeline, ADroppedRequestTurnsPipeliningOffAndIsAskedAgainOneAtATime)
   EXPECT_EQ(r.Shown(), (std::vector<CourseEnds>{{1, 5}, {3, 7}, {4, 8}, {2, 6}}));
   EXPECT_TRUE(r.Knows(2, 6));
   EXPECT_NE(std::find(r.s.statuses.begin(), r.s.statuses.end(),
-                      "Pipelining off (the host dropped a course): one course at a time"),
+                      "Pipelining off: the host dropped a course"),
             r.s.statuses.end());
   // Once off, the destination waits for its question, as today's dialogue does.
   EXPECT_TRUE(r.s.sent.ends_with("f2\r6\r"));
@@ -123,7 +123,7 @@ TEST(CoursePipeline, AHostSilentWithRequestsOutstandingHasDroppedThem) {
   EXPECT_EQ(r.pipeline.Outstanding(), 1);
   r.s.now += CoursePipeline::kSilentHost + std::chrono::milliseconds(1);
   r.Run();
-  EXPECT_EQ(r.pipeline.FallbackReason(), "the host did not answer a course");
+  EXPECT_EQ(r.pipeline.FallbackReason(), "no answer from the host");
   EXPECT_EQ(r.source.lost, (std::vector<CourseEnds>{{4, 8}}));
   EXPECT_EQ(r.Shown(), kFour);
 }
@@ -135,9 +135,9 @@ TEST(CoursePipeline, NothingIsStoredUnderAPairThatWasNotAsked) {
     bool inject;  // a display of a course never asked arrives among the replies
   };
   for (const Case& c :
-       {Case{"a path that does not end where its heading says",
-             "a course display that does not fit its heading", false},
-        Case{"a reply to a course not asked", "a reply to a course not asked", true}}) {
+       {Case{"a path that does not end where its heading says", "a display unlike its heading",
+             false},
+        Case{"a reply to a course not asked", "a reply to no course asked", true}}) {
     SCOPED_TRACE(c.name);
     Rig r(3);
     r.game.route = [&](int from, int to) {

@@ -661,7 +661,7 @@ double KnownShareWithoutFalseWarps(Universe& u, const GameWorld& world) {
 
 // The course count of a progress line; -1 for any other line.
 std::int64_t CoursesShownIn(const std::string& line) {
-  const std::string prefix = "Complete mapping: ";
+  const std::string prefix = "Complete: ";
   if (!line.starts_with(prefix)) return -1;
   return std::stoll(line.substr(prefix.size()));
 }
@@ -695,8 +695,8 @@ TEST(OnlineEndToEnd, CompleteMappingLearnsTheWorldAndNoWarpItLacks) {
     host.Finish();
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> lines = OutputLines(run.out);
-    EXPECT_TRUE(lines.back().starts_with("Complete mapping finished: ")) << lines.back();
-    EXPECT_EQ(run.out.find("Pipelining off (") != std::string::npos, c.fallsBack) << run.out;
+    EXPECT_TRUE(lines.back().starts_with("Mapping complete: ")) << lines.back();
+    EXPECT_EQ(run.out.find("Pipelining off: ") != std::string::npos, c.fallsBack) << run.out;
     EXPECT_GE(KnownShareWithoutFalseWarps(player.Reload(), host.World()), 0.99);
     EXPECT_TRUE(RealFileSystem().FileSize(player.db + ".map-state").has_value());
   }
@@ -727,7 +727,7 @@ TEST(OnlineEndToEnd, CompleteMappingCancelledGoesOnWhereItStoppedNextTime) {
   const CliRun second = player.Online(host.Address(), "complete", {"--max-seconds", "60"});
   host.Finish();
   ASSERT_EQ(second.code, 0) << second.err;
-  const std::string finished = "Complete mapping finished: ";
+  const std::string finished = "Mapping complete: ";
   const std::string last = OutputLines(second.out).back();
   ASSERT_TRUE(last.starts_with(finished)) << last;
   EXPECT_GT(std::stoll(last.substr(finished.size())), before) << "the count goes on from the state";
