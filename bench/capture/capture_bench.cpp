@@ -6,7 +6,9 @@
 #include <map>
 #include <utility>
 
+#include "capture/capture_line_reader.h"
 #include "capture/cim_evaluation.h"
+#include "capture/live_capture.h"
 #include "capture/log_evaluation.h"
 #include "support/memory_file_system.h"
 #include "support/session_generator.h"
@@ -50,6 +52,37 @@ void BM_EvaluateLogFile(benchmark::State& state) {
 }
 void BM_EvaluateLogFileStripped(benchmark::State& state) {
   EvaluateLog(state, true);
+}
+
+// The lines of the raw capture alone, colour codes stripped, without evaluating them.
+void BM_StripLines(benchmark::State& state) {
+  test::MemoryFileSystem fs;
+  fs.Add("session.log", Capture(false, true));
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const auto source = fs.OpenForReading("session.log");
+    CaptureLineReader reader(*source, true);
+    while (!reader.Eof()) kept += reader.ReadLine().size();
+  }
+  benchmark::DoNotOptimize(kept);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Capture(false, true).size()));
+}
+
+// The live capture of the raw session, fed in packets as a connection brings them.
+void BM_LiveCapture(benchmark::State& state) {
+  const std::string& bytes = Capture(false, true);
+  const auto packet = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    test::Universe u(5000, 2000);
+    LiveCapture capture(u.store());
+    for (std::size_t at = 0; at < bytes.size(); at += packet) {
+      capture.Feed(std::string_view(bytes).substr(at, packet));
+    }
+    capture.Finish();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes.size()));
 }
 
 void EvaluateCim(benchmark::State& state, bool oneReport) {
@@ -124,6 +157,8 @@ BENCHMARK(BM_EvaluateCimFileOfSize)
     ->Arg(30000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveCapture)->Arg(1448)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFileStripped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCimFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCimFileOneReport)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "platform/memory_info.h"
 #include "platform/output_file.h"
 #include "platform/process_runner.h"
+#include "platform/termination_signals.h"
 #include "settings/program_config.h"
 #include "universe/sector_store.h"
 
@@ -30,6 +31,8 @@ struct AppServices {
   OutputFiles& output = RealOutputFiles();          // the online session log, spool, deadends.txt
   LineSystem& lineSystem = RealLineSystem();        // behind the lines to the game
   ListenSystem& listenSystem = RealListenSystem();  // the proxy's listener
+  // SIGINT, SIGTERM and SIGHUP; none in tests that do not send them.
+  TerminationSignals* signals = nullptr;
 };
 
 }  // namespace nvq

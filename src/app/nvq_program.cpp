@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/memory_info.h"
 #include "platform/process_runner.h"
+#include "platform/termination_signals.h"
 #include "settings/program_config.h"
 #include "settings/program_dir.h"
 #include "settings/version.h"
@@ -85,17 +86,35 @@ int RunNvq(const std::vector<std::string>& arguments) {
 
   std::setlocale(LC_ALL, "");
   bool storeReady = true;
+  // Caught before the terminal starts, so that the terminal library leaves them to us.
+  const std::unique_ptr<TerminationSignals> signals = CatchTerminationSignals();
+  int endedBySignal = 0;
+  std::string recovery;
+  std::string recoveryFailure;
   {
     std::unique_ptr<ui::NcursesTerminal> terminal = ui::NcursesTerminal::Open(env.Codeset());
     if (!terminal)
       return Refuse(kNoAdapter, "nvq: the terminal could not be started (TERM unknown?)");
-    TUniverseApp app(*terminal, AppServices{store, fs, clock, RealMemoryInfo(), RealProcessRunner(),
-                                            random, programDir, config.config, env.Codeset()});
+    AppServices services{store,  fs,         clock,         RealMemoryInfo(), RealProcessRunner(),
+                         random, programDir, config.config, env.Codeset()};
+    services.signals = signals.get();
+    TUniverseApp app(*terminal, std::move(services));
     storeReady = app.StoreReady();
     if (storeReady) app.Run();
+    endedBySignal = app.EndedBySignal();
+    recovery = app.RecoveryPath();
+    recoveryFailure = app.RecoveryFailure();
   }
   store.StoreDone();
   if (!storeReady) return Refuse(kNotEnoughPages, "nvq: the sector store's pages were refused");
+  if (endedBySignal != 0) {
+    std::cerr << "nvq: ended by " << SignalName(endedBySignal);
+    if (!recovery.empty()) std::cerr << "; the unsaved changes are in " << recovery;
+    if (!recoveryFailure.empty())
+      std::cerr << "; the unsaved changes could not be saved: " << recoveryFailure;
+    std::cerr << std::endl;
+    return recoveryFailure.empty() ? ExitCodeOfSignal(endedBySignal) : 1;
+  }
   return 0;
 }
 

@@ -56,6 +56,9 @@ TUniverseApp::TUniverseApp(ui::Terminal& terminal, AppServices services)
   SetStatusLine(InitStatusLine({screen.x1, screen.y2 - 1, screen.x2, screen.y2}));
   help = kDesktopHelp;
   GetMenuBar()->help = kMenuHelp;
+  if (services_.signals != nullptr && services_.signals->Descriptor() >= 0) {
+    signalWatch_ = WatchDescriptor(services_.signals->Descriptor());
+  }
   if (!services_.store.StoreInit()) return;
   LoadOptions(*this, services_.fs, services_.programDir, options_, modem_);
   if (options_.OptionFlags & kOptDatabaseAutoLoad) OpenDatabase(Databases(), options_, true);
@@ -79,6 +82,11 @@ void TUniverseApp::SetUnsavedChanges(bool changed) {
   unsavedChanges_ = changed;
   // Saved or loaded: what the proxy captures from now on counts against this universe.
   if (!changed) proxyFingerprint_.reset();
+  // A job or the live capture changes the universe before it is marked as changed; a signal
+  // that comes meanwhile finds out by comparing.
+  if (!changed && services_.signals != nullptr && services_.store.Ready()) {
+    cleanFingerprint_ = UniverseFingerprint(services_.store);
+  }
   if (ui::MenuBar* bar = GetMenuBar()) bar->SetNote(DatabaseTitle());
 }
 
@@ -163,7 +171,39 @@ void TUniverseApp::HandleEvent(ui::Event& event) {
 
 void TUniverseApp::Idle() {
   ui::Application::Idle();
+  EndOnSignal();
+  if (endedBySignal_ != 0) return;
   PumpProxy();
+}
+
+std::string TUniverseApp::RecoveryPathOf(const std::string& databaseFile,
+                                         const std::string& programDir) {
+  if (databaseFile.empty()) return programDir + "recovered" + std::string(kSqliteExtension);
+  const std::size_t slash = databaseFile.rfind('/');
+  const std::size_t dot = databaseFile.rfind('.');
+  const bool hasExtension =
+      dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+  if (!hasExtension) return databaseFile + "-recovered";
+  return databaseFile.substr(0, dot) + "-recovered" + databaseFile.substr(dot);
+}
+
+void TUniverseApp::EndOnSignal() {
+  if (endedBySignal_ != 0 || services_.signals == nullptr || !services_.signals->Raised()) return;
+  endedBySignal_ = services_.signals->Signal();
+  if (proxy_) proxy_->Disconnect();  // the live capture takes the line it had begun
+  const bool changed =
+      unsavedChanges_ ||
+      (services_.store.Ready() && UniverseFingerprint(services_.store) != cleanFingerprint_);
+  if (changed) {
+    const std::string path = RecoveryPathOf(services_.store.DatabaseFile, ProgramDir());
+    const DatabaseResult saved = nvq::SaveDatabase(Files(), path, Store());
+    if (saved.ok()) {
+      recoveryPath_ = path;
+    } else {
+      recoveryFailure_ = path + ": " + saved.reason;
+    }
+  }
+  EndAll(ui::cmQuit);
 }
 
 bool TUniverseApp::Dispatch(ui::Command command) {

@@ -62,6 +62,17 @@ class TUniverseApp : public ui::Application {
   // there is none). True when the caller may go on: nothing to save, No, or a save that worked.
   bool ConfirmDiscardChanges();
 
+  // The signal that ended the program (SIGINT, SIGTERM or SIGHUP); 0 while none did.
+  int EndedBySignal() const { return endedBySignal_; }
+  // Where the unsaved changes went when a signal ended the program; empty when there were none,
+  // with RecoveryFailure() set when they could not be saved.
+  const std::string& RecoveryPath() const { return recoveryPath_; }
+  const std::string& RecoveryFailure() const { return recoveryFailure_; }
+  // The file unsaved changes are kept in when a signal ends the program: beside the database,
+  // "NAME-recovered" with its extension ("galaxy.dtb": "galaxy-recovered.dtb"), or
+  // "recovered.nvqdb" in programDir for a universe without a file.
+  static std::string RecoveryPathOf(const std::string& databaseFile, const std::string& programDir);
+
  private:
   // The commands.
   void About();
@@ -108,6 +119,9 @@ class TUniverseApp : public ui::Application {
   bool GameConnected() const;
   // Marks unsaved changes when what the host sent through the proxy changed the universe.
   void NoteCapturedChanges();
+  // A signal asks the program to end: the unsaved changes go into the recovery file without a
+  // question (the terminal may be gone), and every view ends.
+  void EndOnSignal();
 
   AppServices services_;
   Options options_;
@@ -115,6 +129,11 @@ class TUniverseApp : public ui::Application {
   // The known tunnels of the last search; the tunnel windows show it.
   TunnelTable tunnels_;
   bool unsavedChanges_ = false;
+  std::unique_ptr<ui::DescriptorWatch> signalWatch_;
+  int endedBySignal_ = 0;
+  std::size_t cleanFingerprint_ = 0;  // of the universe as last loaded or saved
+  std::string recoveryPath_;
+  std::string recoveryFailure_;
   // The connection to the game, made by the first online job and kept across jobs until
   // Disconnect, or Exit.
   std::unique_ptr<LineOpener> lineOpener_;

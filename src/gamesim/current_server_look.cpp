@@ -41,6 +41,10 @@ std::string DestinationQuestion() {
   return "\x1b[35mWhat is the destination sector? ";
 }
 
+std::string MoveQuestion(int sector) {
+  return "\x1b[35mTo which Sector \x1b[1;33m[" + std::to_string(sector) + "] \x1b[0;35m? ";
+}
+
 std::string Spinner() {
   const std::string text = "Computing shortest path...";
   return "\x1b[1;5;34m" + text + std::string(text.size(), '\b') +

@@ -26,6 +26,8 @@ std::string ComputerPrompt(int sector);
 // "What is the starting sector [S] ? " (Enter takes S), "What is the destination sector? ".
 std::string StartQuestion(int sector);
 std::string DestinationQuestion();
+// "To which Sector [S] ? ", the move's question.
+std::string MoveQuestion(int sector);
 // What a typed number's first digit is preceded by: after the "? " two blanks stand before it.
 inline constexpr std::string_view kNumberEcho = "\x1b[1;33m ";
 // "Computing shortest path..." rubbed out by backspaces and overwritten by "Computed.".

@@ -76,7 +76,10 @@ std::vector<std::string> TradeReportLines(const GameWorld& world, int s) {
 void AddPlayerCommands(GameHost& host) {
   host.AddCommand(GameHost::Prompt::kCommand, 'd', "Redisplay the sector", &Display);
   host.AddCommand(GameHost::Prompt::kCommand, 'm', "Move to an adjacent sector", [](GameHost& h) {
-    h.AskNumber("Warp to Sector : ", [](GameHost& g, std::optional<int> to) {
+    const std::string question = h.Options().style == HostStyle::kCurrent
+                                     ? current_server::MoveQuestion(h.ShipSector())
+                                     : std::string("Warp to Sector : ");
+    h.AskNumber(question, [](GameHost& g, std::optional<int> to) {
       const auto& warps = g.World().warps[static_cast<std::size_t>(g.ShipSector())];
       if (!to || std::find(warps.begin(), warps.end(), *to) == warps.end()) {
         g.PrintLine("That sector is not adjacent.");

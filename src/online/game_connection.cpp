@@ -53,7 +53,22 @@ void GameConnection::Send(std::string_view bytes) {
 void GameConnection::PumpInto(std::string& received, std::size_t maxBytes) {
   const std::size_t before = received.size();
   line_->Pump(received, maxBytes);
-  for (std::size_t i = before; i < received.size(); ++i) NoteConsumed(received[i]);
+  NoteConsumed(std::string_view(received).substr(before));
+}
+
+void GameConnection::NoteConsumed(std::string_view bytes) {
+  // The relay passes every byte through here: only what follows the last LF is looked at.
+  const std::size_t lf = bytes.rfind('\n');
+  if (lf != std::string_view::npos) {
+    unfinished_.clear();
+    bytes.remove_prefix(lf + 1);
+  }
+  while (!bytes.empty() && unfinished_.size() < kLineLimit) {
+    const std::size_t cr = bytes.find('\r');
+    const std::size_t run = std::min({cr, bytes.size(), kLineLimit - unfinished_.size()});
+    unfinished_.append(bytes.substr(0, run));
+    bytes.remove_prefix(run == cr ? run + 1 : run);
+  }
 }
 
 void GameConnection::NoteConsumed(char ch) {

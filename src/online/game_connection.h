@@ -70,6 +70,8 @@ class GameConnection {
 
  private:
   void NoteConsumed(char ch);
+  // The same for each of bytes, in order.
+  void NoteConsumed(std::string_view bytes);
 
   std::unique_ptr<GameLine> line_;
   OnlineProgramState game_;

@@ -55,7 +55,7 @@ void Application::Run() {
 }
 
 Command Application::ExecView(View& view) {
-  if (!view.Valid(cmValid)) return cmCancel;
+  if (endingAll_ || !view.Valid(cmValid)) return cmCancel;
   const bool insertedHere = view.Owner() == nullptr;
   if (insertedHere) desktop_->InsertView(view);
   view.Select();
@@ -84,6 +84,12 @@ void Application::EndModal(Command command) {
   } else {
     modal->EndModal(command);
   }
+}
+
+void Application::EndAll(Command command) {
+  endingAll_ = true;
+  for (View* view : modalStack_) view->SetEndState(command);
+  SetEndState(command);
 }
 
 void Application::PostCommand(Command command) {

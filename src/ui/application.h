@@ -72,6 +72,10 @@ class Application : public Group {
   bool IsExecuting(const View& view) const;
   void EndModal(Command command) override;
   void PostCommand(Command command);
+  // Ends every modal view and then the loop itself, and runs no view from now on: the program
+  // was asked from outside to end (a signal).
+  void EndAll(Command command);
+  bool EndingAll() const { return endingAll_; }
 
   // Draws and shows the screen now if anything changed; long operations call it (through their
   // status and progress boxes) without returning to the event loop.
@@ -125,6 +129,7 @@ class Application : public Group {
 
   bool dirty_ = true;
   bool showingHelp_ = false;
+  bool endingAll_ = false;
   bool busy_ = false;
   std::chrono::steady_clock::time_point lastFlush_{};
   std::chrono::steady_clock::time_point lastPress_{};

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "capture/line_text_filter.h"
 #include "cli/cli_context.h"
+#include "gamesim/host_server.h"
 #include "online/com_driver.h"
 #include "online/configured_line_opener.h"
 #include "online/online_session.h"
@@ -36,6 +38,33 @@ HostOptions LoginHost() {
   options.login = true;
   return options;
 }
+HostOptions Host(bool current) {
+  HostOptions options = LoginHost();
+  ServerOptions server;
+  if (current) StyleAsCurrentServer(options, server);
+  return options;
+}
+ServerOptions Server(bool current) {
+  HostOptions options;
+  ServerOptions server;
+  if (current) StyleAsCurrentServer(options, server);
+  return server;
+}
+
+// What the client's screen shows of the bytes: colour codes, backspaced text and CRs gone.
+std::string ScreenText(std::string_view bytes) {
+  std::string text;
+  for (std::size_t start = 0; start <= bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = bytes.size();
+    text += LineTextFilter::TextOf(bytes.substr(start, end - start), 1 << 16);
+    if (last) break;
+    text += '\n';
+    start = end + 1;
+  }
+  return text;
+}
 
 // Refuses every line: the jobs here only borrow the proxy's.
 class NoLineOpener final : public LineOpener {
@@ -46,8 +75,10 @@ class NoLineOpener final : public LineOpener {
 // nvq-gamesim with a login, the proxy in front of it and the player's telnet client, all over
 // loopback; the test's thread runs the proxy and the client.
 struct ProxyRig {
-  ProxyRig()
-      : host(GenerateWorld(7, kSectors), LoginHost(), ServerOptions{}),
+  // currentServer: the host behaves like the game's current server.
+  explicit ProxyRig(bool currentServer = false)
+      : current(currentServer),
+        host(GenerateWorld(7, kSectors), Host(currentServer), Server(currentServer)),
         context(out, err, RealFileSystem()),
         store(context.NewStore()) {
     CreateNewDatabase(*store, kSectors / 1000 - 1, 0);
@@ -74,7 +105,11 @@ struct ProxyRig {
     for (int round = 0; round < kMaxRounds; ++round) {
       proxy->Pump();
       if (session != nullptr) session->Pass();
-      if (client) client->Pump(seen, 1 << 16);
+      if (client) {
+        const std::size_t before = received.size();
+        client->Pump(received, 1 << 16);
+        if (received.size() != before) seen = ScreenText(received);
+      }
       if (done()) return true;
       std::vector<WatchedDescriptor> watched = proxy->Watched();
       if (client) watched.push_back({client->Descriptor(), client->WantsWrite()});
@@ -115,11 +150,12 @@ struct ProxyRig {
   void Play() {
     const int to = PortNeighbour();
     ASSERT_TRUE(Answer("(?=Help)? : ", "m"));
-    ASSERT_TRUE(Answer("Warp to Sector : ", std::to_string(to) + "\r"));
+    ASSERT_TRUE(Answer(current ? "To which Sector [1] ? " : "Warp to Sector : ",
+                       std::to_string(to) + "\r"));
     ASSERT_TRUE(Answer("Sector  : " + std::to_string(to) + " in", "p"));
     ASSERT_TRUE(Answer("(?=Help)? : ", "c"));
     ASSERT_TRUE(Answer("Computer command", "f"));
-    ASSERT_TRUE(Answer("starting sector ? ", "1\r"));
+    ASSERT_TRUE(Answer("starting sector ", "1\r"));
     ASSERT_TRUE(Answer("destination sector? ", "900\r"));
     ASSERT_TRUE(Answer("Computer command", "q"));
     ASSERT_TRUE(Seen("<Computer deactivated>"));
@@ -130,6 +166,7 @@ struct ProxyRig {
     return test::ReadFileBytes(dir.File(name));
   }
 
+  bool current;
   SimHost host;
   TempDir dir;
   std::ostringstream out;
@@ -139,7 +176,8 @@ struct ProxyRig {
   std::unique_ptr<TelnetProxy> proxy;
   bool listening = false;
   std::unique_ptr<TelnetLine> client;
-  std::string seen;
+  std::string received;  // what the client received
+  std::string seen;      // what its screen shows of it
   std::size_t mark = 0;
   std::map<int, bool> offered;  // what the proxy said to the client about its options
 };
@@ -186,103 +224,114 @@ void ExpectPlayLearned(ProxyRig& rig) {
 // A player logs in through the proxy and plays; what the host showed is in the universe as the
 // log evaluation of the session log makes it, byte for byte. A second client is turned away.
 TEST(ProxyE2e, CapturesThePlayersSessionAsItsLogEvaluationDoes) {
-  ProxyRig rig;
-  ASSERT_TRUE(rig.listening);
-  EXPECT_EQ(rig.proxy->Status(),
-            "Proxy: waiting on 127.0.0.1:" + std::to_string(rig.proxy->Port()));
-  rig.LogIn();
-  EXPECT_EQ(rig.proxy->Status(), "Proxy: client connected to " + rig.host.Address().substr(9));
-  EXPECT_EQ(rig.offered, (std::map<int, bool>{{1, true}, {3, true}}))
-      << "the host's ECHO and SGA reach the client";
+  // The plain host, and one that behaves like the game's current server.
+  for (const bool current : {false, true}) {
+    SCOPED_TRACE(current ? "current server" : "plain host");
+    ProxyRig rig(current);
+    ASSERT_TRUE(rig.listening);
+    EXPECT_EQ(rig.proxy->Status(),
+              "Proxy: waiting on 127.0.0.1:" + std::to_string(rig.proxy->Port()));
+    rig.LogIn();
+    EXPECT_EQ(rig.proxy->Status(), "Proxy: client connected to " + rig.host.Address().substr(9));
+    EXPECT_EQ(rig.offered, (std::map<int, bool>{{1, true}, {3, true}}))
+        << "the host's ECHO and SGA reach the client";
 
-  std::unique_ptr<TelnetLine> second = rig.Connect();
-  std::string refused;
-  ASSERT_TRUE(rig.Until([&] {
-    second->Pump(refused, 1 << 16);
-    return second->State() == LineState::kClosed;
-  }));
-  EXPECT_EQ(refused, TelnetProxy::kBusyText);
+    std::unique_ptr<TelnetLine> second = rig.Connect();
+    std::string refused;
+    ASSERT_TRUE(rig.Until([&] {
+      second->Pump(refused, 1 << 16);
+      return second->State() == LineState::kClosed;
+    }));
+    EXPECT_EQ(refused, TelnetProxy::kBusyText);
 
-  rig.Play();
-  const std::string log = rig.proxy->LogPath();
-  rig.client->Close();
-  ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
-  EXPECT_FALSE(rig.proxy->ClientConnected());
+    rig.Play();
+    const std::string log = rig.proxy->LogPath();
+    rig.client->Close();
+    ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
+    EXPECT_FALSE(rig.proxy->ClientConnected());
 
-  ExpectPlayLearned(rig);
-  const std::string live = rig.Database("live.dtb");
-  const test::CliRun run = test::Cli({"evaluate-log", rig.dir.File("file.dtb"), log, "--strip-ansi",
-                                      "--sectors", std::to_string(kSectors), "--ports", "1000"});
-  ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(live, test::ReadFileBytes(rig.dir.File("file.dtb")));
+    ExpectPlayLearned(rig);
+    const std::string live = rig.Database("live.dtb");
+    const test::CliRun run =
+        test::Cli({"evaluate-log", rig.dir.File("file.dtb"), log, "--strip-ansi", "--sectors",
+                   std::to_string(kSectors), "--ports", "1000"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(live, test::ReadFileBytes(rig.dir.File("file.dtb")));
+  }
 }
 
 // A CIM update borrows the connection while the player watches; the keys typed meanwhile never
 // reach the host, and the player plays on afterwards.
 TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
-  ProxyRig rig;
-  ASSERT_TRUE(rig.listening);
-  rig.LogIn();
-  ASSERT_TRUE(rig.Answer("(?=Help)? : ", ""));
+  // The plain host, and one that behaves like the game's current server.
+  for (const bool current : {false, true}) {
+    SCOPED_TRACE(current ? "current server" : "plain host");
+    ProxyRig rig(current);
+    ASSERT_TRUE(rig.listening);
+    rig.LogIn();
+    ASSERT_TRUE(rig.Answer("(?=Help)? : ", ""));
 
-  NoLineOpener opener;
-  ComDriver driver(opener);
-  std::shared_ptr<GameConnection> lent = rig.proxy->LendHost();
-  ASSERT_NE(lent, nullptr);
-  EXPECT_EQ(rig.proxy->LendHost(), nullptr) << "one job at a time";
-  driver.ComAttach(lent);
-  const std::string log = rig.proxy->LogPath();
-  const std::string beforeJob = test::ReadFileBytes(log);
-  std::mt19937 random(1);
-  {
-    OnlineSession session(
-        OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(), random,
-                              rig.dir.File(""), std::string(kDefaultCimSequence)},
-        driver, std::nullopt, 1, MakeOnlineJob(1));
-    ASSERT_TRUE(
-        rig.Until([&] { return rig.seen.find("job running") != std::string::npos; }, &session));
-    rig.client->Send("zzz");
-    ASSERT_TRUE(rig.Until([&] { return session.JobFinished() || session.LineLost(); }, &session));
-    EXPECT_TRUE(session.JobFinished());
-  }
-  rig.proxy->EndJob();
-  driver.Release();
-  ASSERT_TRUE(rig.Seen(TelnetProxy::kJobFinishedText));
-  EXPECT_EQ(rig.seen.find("Invalid command"), std::string::npos) << "a held key reached the host";
+    NoLineOpener opener;
+    ComDriver driver(opener);
+    std::shared_ptr<GameConnection> lent = rig.proxy->LendHost();
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(rig.proxy->LendHost(), nullptr) << "one job at a time";
+    driver.ComAttach(lent);
+    const std::string log = rig.proxy->LogPath();
+    const std::string beforeJob = test::ReadFileBytes(log);
+    std::mt19937 random(1);
+    {
+      OnlineSession session(
+          OnlineSessionServices{*rig.store, RealFileSystem(), RealOutputFiles(), RealClock(),
+                                random, rig.dir.File(""), std::string(kDefaultCimSequence)},
+          driver, std::nullopt, 1, MakeOnlineJob(1));
+      ASSERT_TRUE(
+          rig.Until([&] { return rig.seen.find("job running") != std::string::npos; }, &session));
+      rig.client->Send("zzz");
+      ASSERT_TRUE(rig.Until([&] { return session.JobFinished() || session.LineLost(); }, &session));
+      EXPECT_TRUE(session.JobFinished());
+    }
+    rig.proxy->EndJob();
+    driver.Release();
+    // Looked for in the bytes: the note may come in the middle of a colour code of the host's.
+    ASSERT_TRUE(rig.Until(
+        [&] { return rig.received.find(TelnetProxy::kJobFinishedText) != std::string::npos; }));
+    EXPECT_EQ(rig.seen.find("Invalid command"), std::string::npos) << "a held key reached the host";
 
-  rig.mark = rig.seen.size();
-  // The job may leave the game at the computer's prompt.
-  const bool atComputer =
-      rig.seen.rfind("Computer command [") + 1 > rig.seen.rfind("\nCommand [") + 1;
-  rig.client->Send(atComputer ? "q" : "\r");
-  rig.Play();
-  rig.client->Close();
-  ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
-  // The universe holds what the player's session showed before the job, as the log evaluation
-  // of the proxy's log makes it, then what the CIM report taught the job, then what the session
-  // showed after it; the job's own output is not in the proxy's log.
-  const std::string whole = test::ReadFileBytes(log);
-  ASSERT_TRUE(whole.starts_with(beforeJob));
-  EXPECT_EQ(whole.find(": ENDINTERROG"), std::string::npos);
-  test::WriteFileBytes(rig.dir.File("before.log"), beforeJob);
-  test::WriteFileBytes(rig.dir.File("after.log"), whole.substr(beforeJob.size()));
-  const std::string expected = rig.dir.File("expected.dtb");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"evaluate-log", expected, rig.dir.File("before.log"), "--strip-ansi", "--sectors",
-            std::to_string(kSectors), "--ports", "1000"},
-           {"evaluate-cim", expected, rig.dir.File("spool")},
-           {"evaluate-log", expected, rig.dir.File("after.log"), "--strip-ansi"}}) {
-    const test::CliRun run = test::Cli(args);
-    ASSERT_EQ(run.code, 0) << run.err;
-  }
-  EXPECT_TRUE(rig.Database("live.dtb") == test::ReadFileBytes(expected))
-      << "the universe differs from the evaluation of the logs and the report";
-  // The CIM report taught the explored sectors' warps.
-  for (int s = 1; s <= kSectors; ++s) {
-    if (!rig.host.World().explored[static_cast<std::size_t>(s)]) continue;
-    rig.store->GetSector(s);
-    const int first = rig.store->CurSector.Warps[0];  // copied: a packed field
-    EXPECT_EQ(first, rig.host.World().warps[static_cast<std::size_t>(s)][0]) << s;
+    rig.mark = rig.seen.size();
+    // The job may leave the game at the computer's prompt.
+    const bool atComputer =
+        rig.seen.rfind("Computer command [") + 1 > rig.seen.rfind("\nCommand [") + 1;
+    rig.client->Send(atComputer ? "q" : "\r");
+    rig.Play();
+    rig.client->Close();
+    ASSERT_TRUE(rig.Until([&] { return rig.proxy->ClientsLeft() == 1; }));
+    // The universe holds what the player's session showed before the job, as the log evaluation
+    // of the proxy's log makes it, then what the CIM report taught the job, then what the session
+    // showed after it; the job's own output is not in the proxy's log.
+    const std::string whole = test::ReadFileBytes(log);
+    ASSERT_TRUE(whole.starts_with(beforeJob));
+    EXPECT_EQ(whole.find(": ENDINTERROG"), std::string::npos);
+    test::WriteFileBytes(rig.dir.File("before.log"), beforeJob);
+    test::WriteFileBytes(rig.dir.File("after.log"), whole.substr(beforeJob.size()));
+    const std::string expected = rig.dir.File("expected.dtb");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"evaluate-log", expected, rig.dir.File("before.log"), "--strip-ansi", "--sectors",
+              std::to_string(kSectors), "--ports", "1000"},
+             {"evaluate-cim", expected, rig.dir.File("spool")},
+             {"evaluate-log", expected, rig.dir.File("after.log"), "--strip-ansi"}}) {
+      const test::CliRun run = test::Cli(args);
+      ASSERT_EQ(run.code, 0) << run.err;
+    }
+    EXPECT_TRUE(rig.Database("live.dtb") == test::ReadFileBytes(expected))
+        << "the universe differs from the evaluation of the logs and the report";
+    // The CIM report taught the explored sectors' warps.
+    for (int s = 1; s <= kSectors; ++s) {
+      if (!rig.host.World().explored[static_cast<std::size_t>(s)]) continue;
+      rig.store->GetSector(s);
+      const int first = rig.store->CurSector.Warps[0];  // copied: a packed field
+      EXPECT_EQ(first, rig.host.World().warps[static_cast<std::size_t>(s)][0]) << s;
+    }
   }
 }
 

@@ -25,9 +25,11 @@ class FakeMemory final : public MemoryInfo {
 // Queue the script on term, then Start() (the constructor already loads the options) and Run().
 struct AppFixture {
   TUniverseApp& Start() {
-    app = std::make_unique<TUniverseApp>(
-        term, AppServices{store, fs, clock, memory, RealProcessRunner(), random, dir.path(),
-                          ProgramConfig{}, "ANSI_X3.4-1968"});  // the C locale's codeset
+    AppServices services{
+        store,  fs,         clock,           memory,          RealProcessRunner(),
+        random, dir.path(), ProgramConfig{}, "ANSI_X3.4-1968"};  // the C locale's codeset
+    services.signals = signals;
+    app = std::make_unique<TUniverseApp>(term, std::move(services));
     return *app;
   }
   void Run() { app->Run(); }
@@ -42,7 +44,17 @@ struct AppFixture {
   SpyFileSystem fs;
   FakeMemory memory;
   std::mt19937 random{7};
+  TerminationSignals* signals = nullptr;  // none unless a test sends them
   std::unique_ptr<TUniverseApp> app;
+};
+
+// Signals that a test raises itself.
+class FakeSignals final : public TerminationSignals {
+ public:
+  int Descriptor() const override { return -1; }
+  bool Raised() override { return signal != 0; }
+  int Signal() const override { return signal; }
+  int signal = 0;
 };
 
 }  // namespace nvq::test
