@@ -84,11 +84,14 @@ DatabaseImageResult DecodeDtb(const std::string& bytes) {
 
   UniverseImage& image = out.image;
   image.header = header;
+  // The counts were checked above: a .dtb has at least one block of sectors.
   image.sectors.resize(header.SectorCount);
   std::memcpy(image.sectors.data(), bytes.data() + sectorsAt,
               header.SectorCount * sizeof(SectorRecord));
   image.ports.resize(portCount);
-  std::memcpy(image.ports.data(), bytes.data() + portsAt, portCount * sizeof(PortRecord));
+  if (portCount > 0) {
+    std::memcpy(image.ports.data(), bytes.data() + portsAt, portCount * sizeof(PortRecord));
+  }
   for (std::size_t i = 0; i < areaCount; ++i) {
     AreaRecord area;
     std::memcpy(&area, bytes.data() + areasAt + i * sizeof(AreaRecord), sizeof(AreaRecord));
