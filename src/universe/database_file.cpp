@@ -89,6 +89,7 @@ DatabaseImageResult DecodeDtb(const std::string& bytes) {
   std::memcpy(image.sectors.data(), bytes.data() + sectorsAt,
               header.SectorCount * sizeof(SectorRecord));
   image.ports.resize(portCount);
+  // An empty vector may have no storage, which memcpy must not be given.
   if (portCount > 0) {
     std::memcpy(image.ports.data(), bytes.data() + portsAt, portCount * sizeof(PortRecord));
   }
