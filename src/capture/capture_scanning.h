@@ -52,18 +52,19 @@ struct CimPortFields {
 bool ReadCimSectorLine(std::string_view line, const SectorStore& store, CimSectorFields& fields);
 bool ReadCimPortLine(std::string_view line, const SectorStore& store, CimPortFields& fields);
 
-// The value TextToInt gives, found quicker for the usual blanks and up to four digits.
+// The value TextToInt gives, found quicker for the usual blanks and up to five digits.
 inline int FieldToInt(std::string_view field) {
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
-  if (field.size() - i > 4) return TextToInt(field);
+  if (field.size() - i > 5) return TextToInt(field);
   int value = 0;
   for (; i < field.size(); ++i) {
     const char c = field[i];
     if (c < '0' || c > '9') return TextToInt(field);
     value = value * 10 + (c - '0');
   }
-  return value;
+  // Beyond a signed word TextToInt gives 0.
+  return value > 32767 ? 0 : value;
 }
 
 // Columns first..last (counted from 1) of a line, as far as the line reaches.

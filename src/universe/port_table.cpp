@@ -17,13 +17,33 @@ bool PortTable::SetMaxPorts(long n) {
 
 bool PortTable::SetPortCount(long n) {
   if (n < 0 || n > maxPorts_) return false;
+  if (n != portCount_) indexValid_ = false;
   portCount_ = static_cast<std::uint16_t>(n);
   return true;
 }
 
 std::uint16_t PortTable::AddPort() {
   if (portCount_ >= maxPorts_) return 0;
-  return ++portCount_;
+  ++portCount_;
+  if (indexValid_) IndexPort(portCount_);
+  return portCount_;
+}
+
+void PortTable::IndexPort(std::uint16_t k) {
+  const std::uint16_t sector = ports_[k - 1].Sector;
+  if (sector == 0 || sector > kMaxSectorCount) return;
+  if (sector >= portOfSector_.size()) portOfSector_.resize(static_cast<std::size_t>(sector) + 1, 0);
+  std::uint16_t& lowest = portOfSector_[sector];
+  if (lowest == 0 || k < lowest) lowest = k;
+}
+
+void PortTable::Moved(std::uint16_t k, std::uint16_t oldSector) {
+  if (!indexValid_ || k > portCount_) return;
+  if (oldSector < portOfSector_.size() && portOfSector_[oldSector] == k) {
+    indexValid_ = false;
+    return;
+  }
+  IndexPort(k);
 }
 
 void PortTable::Read(long k, PortRecord& rec) const {
@@ -37,8 +57,9 @@ void PortTable::Read(long k, PortRecord& rec) const {
 bool PortTable::Write(long k, const PortRecord& rec) {
   if (!Valid(k)) return false;
   PortRecord& slot = ports_[static_cast<std::size_t>(k - 1)];
-  if (slot.Sector != rec.Sector) indexValid_ = false;
+  const std::uint16_t oldSector = slot.Sector;
   slot = rec;
+  if (rec.Sector != oldSector) Moved(static_cast<std::uint16_t>(k), oldSector);
   return true;
 }
 
@@ -62,12 +83,11 @@ void PortTable::RebuildIndex() {
     if (sector >= 1 && sector <= kMaxSectorCount) portOfSector_[sector] = k;
   }
   indexValid_ = true;
-  indexedPortCount_ = portCount_;
 }
 
 std::uint16_t PortTable::PortOfSector(long n) {
   if (n < 1 || n > kMaxSectorCount) return 0;
-  if (!indexValid_ || indexedPortCount_ != portCount_) RebuildIndex();
+  if (!indexValid_) RebuildIndex();
   const auto i = static_cast<std::size_t>(n);
   return i < portOfSector_.size() ? portOfSector_[i] : 0;
 }

@@ -36,7 +36,7 @@ class PortTable {
     PortRecord& slot = ports_[static_cast<std::size_t>(k - 1)];
     const std::uint16_t sector = slot.Sector;
     change(slot);
-    if (slot.Sector != sector) indexValid_ = false;
+    if (slot.Sector != sector) Moved(static_cast<std::uint16_t>(k), sector);
   }
   // Blanks the records k.. up to the largest capacity set so far.
   void BlankFrom(long k);
@@ -46,16 +46,21 @@ class PortTable {
 
  private:
   void RebuildIndex();
+  // Port k, within PortCount, now holds its sector: the index learns it.
+  void IndexPort(std::uint16_t k);
+  // Port k's sector was oldSector: the index follows, or is built again when k was the lowest
+  // port of oldSector.
+  void Moved(std::uint16_t k, std::uint16_t oldSector);
 
   std::uint16_t maxPorts_ = kLargestDtbPortCapacity;
   std::uint16_t portCount_ = 0;
   std::vector<PortRecord> ports_;  // index 0 is port 1; at least maxPorts_ of them
 
-  // Sector -> lowest port number, valid while indexValid_ and PortCount is unchanged; as long as
-  // the highest sector of a port needs.
+  // Sector -> lowest port number in 1..PortCount, while indexValid_; as long as the highest
+  // sector of a port needs. Adding a port and writing one keep it up to date, so that evaluating
+  // a list of new ports does not build it again for each one.
   std::vector<std::uint16_t> portOfSector_;
   bool indexValid_ = false;
-  std::uint16_t indexedPortCount_ = 0;
 };
 
 }  // namespace nvq

@@ -103,6 +103,47 @@ TEST(CliDatabase, ADtbFileTakesOnlyItsOwnSizes) {
   }
 }
 
+// A universe of five-digit sectors end to end: a CIM report with wide lines, then what the
+// commands print of it.
+TEST(CliDatabase, FiveDigitSectorsFromTheReportToEveryList) {
+  TempDir dir;
+  const std::string db = dir.File("big.nvqdb");
+  ASSERT_EQ(Cli({"new", db, "--sectors", "30000", "--ports", "8000"}).code, 0);
+  test::WriteFileBytes(dir.File("cim.txt"),
+                       "Computer command [TL=01:58:12]:[1] (?=Help)? : \n"
+                       "21068 13457 100 29999\n"
+                       "13457 21068 13458\n"
+                       "13458 13457\n"
+                       " 100 21068 29999\n"
+                       "29999   100\n"
+                       "\n"
+                       ": \n"
+                       "21068 - 2430 100%   1910  86% - 1260  61%\n"
+                       "13458   2430 100% - 1910  86%   1260  61%\n"
+                       "\n"
+                       ": ENDINTERROG\n");
+  CliRun cim = Cli({"evaluate-cim", db, dir.File("cim.txt")});
+  ASSERT_EQ(cim.code, 0) << cim.err;
+  EXPECT_EQ(cim.out, "");
+
+  EXPECT_EQ(Cli({"display", db, "21068"}).out,
+            "Sector  : 21068 in uncharted space.\n"
+            "Ports   : Class 2 (BSB)\n"
+            "Warps to Sector(s) : 13457 - 100 - 29999\n");
+  const std::string sectors = Cli({"dump", "sectors", db}).out;
+  EXPECT_NE(sectors.find("\n 13458   13457                               SBS\n"),
+            std::string::npos);
+  EXPECT_NE(sectors.find("\n 21068   13457   100 29999                   BSB\n"),
+            std::string::npos);
+  EXPECT_EQ(Cli({"tunnels", db}).out,
+            "-->21068 ->  100 ->29999 <-(21068)\n"
+            "-->21068 ->13457 ->13458\n");
+  EXPECT_EQ(Cli({"next-port", db, "--start", "29999", "--classes", "SBS"}).out,
+            "A port of the specified class was\n"
+            "found at a distance of 4 warps\n"
+            "in Sector 13458.\n");
+}
+
 TEST(CliDatabase, NewRefusesAnExistingFileUnlessForced) {
   TempDir dir;
   const std::string db = dir.File("u.dtb");

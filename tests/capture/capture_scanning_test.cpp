@@ -253,6 +253,9 @@ TEST(FieldToInt, GivesWhatTextToIntGives) {
   }
   EXPECT_EQ(FieldToInt("  26"), 26);
   EXPECT_EQ(FieldToInt("- 2910"), -2910);
+  for (const char* wide : {"32767", "32768", " 21068", "00000", "-32768"}) {
+    EXPECT_EQ(FieldToInt(wide), TextToInt(wide)) << '"' << wide << '"';
+  }
 }
 
 TEST(Columns, GivesWhatTheLineHolds) {

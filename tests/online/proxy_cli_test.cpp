@@ -19,6 +19,7 @@
 #include "support/cli_run.h"
 #include "support/failing_save_calls.h"
 #include "support/temp_dir.h"
+#include "universe/database_file.h"
 
 namespace nvq {
 namespace {
@@ -99,6 +100,76 @@ TEST(ProxyCli, SavesWhenTheClientLeavesAndEndsCleanlyOnSigterm) {
                                       "--sectors", "1000", "--ports", "1000"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(test::ReadFileBytes(db), test::ReadFileBytes(dir.File("file.dtb")));
+}
+
+// With an .nvqdb, what the capture learns is committed while the player is still playing, into
+// the same file under the proxy's lock; the end saves the rest.
+TEST(ProxyCli, CommitsToAnNvqdbWhileThePlayerPlays) {
+  HostOptions options;
+  options.login = true;
+  test::SimHost host(GenerateWorld(3, 1000), options, ServerOptions{});
+  TempDir dir;
+  const std::string db = dir.File("u.nvqdb");
+  // An existing file: every save is a commit into it, and the proxy's lock never lapses.
+  ASSERT_EQ(test::Cli({"new", db, "--sectors", "1000", "--ports", "1000"}).code, 0);
+  CliProcess proxy({NVQ_CLI_PATH, "proxy", db, "--listen", "127.0.0.1:0", "--line", host.Address(),
+                    "--log-dir", dir.File("")});
+  const std::string waiting = proxy.ReadLine();
+  ASSERT_TRUE(waiting.starts_with("Proxy: waiting on 127.0.0.1:")) << waiting;
+  const int port = std::stoi(waiting.substr(waiting.rfind(':') + 1));
+
+  TelnetLine client(RealLineSystem(), "proxy", "127.0.0.1", port);
+  std::string seen;
+  std::size_t mark = 0;
+  auto answer = [&](const std::string& text, const std::string& keys) {
+    for (int round = 0; round < kMaxRounds; ++round) {
+      client.Pump(seen, 1 << 16);
+      if (seen.find(text, mark) != std::string::npos) {
+        mark = seen.size();
+        client.Send(keys);
+        client.Pump(seen, 0);
+        return true;
+      }
+      RealListenSystem().WaitAny({{client.Descriptor(), client.WantsWrite()}},
+                                 std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  ASSERT_TRUE(answer("Enter your name: ", "Pilot\r\n"));
+  ASSERT_TRUE(answer("Password: ", "secret\r\n"));
+  ASSERT_TRUE(answer("(?=Help)? : ", "d"));
+  ASSERT_TRUE(answer("Warps to Sector(s) :", ""));
+
+  // Within a few seconds, the client still connected, the file holds the sector displayed.
+  auto explored = [&] {
+    const DatabaseImageResult read = ReadDatabaseImage(RealFileSystem(), db);
+    if (!read.ok()) return false;
+    for (const SectorRecord& rec : read.image.sectors) {
+      if (rec.Explored != 0) return true;
+    }
+    return false;
+  };
+  bool committed = false;
+  for (int round = 0; round < 600 && !committed; ++round) {
+    client.Pump(seen, 1 << 16);
+    committed = explored();
+    if (!committed) RealListenSystem().WaitAny({}, std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(committed) << "nothing was committed while the player played";
+  EXPECT_EQ(RealFileSystem().TryLock(db).status, LockStatus::kBusy)
+      << "a commit keeps the file and its lock";
+
+  client.Close();
+  ::kill(proxy.Pid(), SIGTERM);
+  const int status = proxy.End();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  const test::CliRun run =
+      test::Cli({"evaluate-log", dir.File("file.nvqdb"), dir.File("NVQL0000.LOG"), "--strip-ansi",
+                 "--sectors", "1000", "--ports", "1000"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(SameUniverse(ReadDatabaseImage(RealFileSystem(), db).image,
+                           ReadDatabaseImage(RealFileSystem(), dir.File("file.nvqdb")).image));
 }
 
 // A free port of 127.0.0.1 for a proxy to listen on.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/random_universe.h"
+#include "support/seeded_random.h"
 #include "support/universe_fixture.h"
 
 namespace nvq {
@@ -452,6 +453,43 @@ TEST(SectorStore, OneSearchGivesEveryWarpDistance) {
   }
   EXPECT_EQ(u->WarpDistance(3001, 3255), 254);
   EXPECT_EQ(u->WarpDistance(3001, 3256), 255);
+}
+
+// The index from sector to port follows every way the records change, as a scan of the records
+// would find the port.
+TEST(SectorStore, PortOfSectorFollowsEveryChangeOfThePorts) {
+  Universe u(1000, 1000);
+  SeededRandom random(7);
+  auto scanned = [&](long n) {
+    PortRecord port;
+    for (long k = 1; k <= u->PortCount(); ++k) {
+      u->ReadPortInto(port, k);
+      if (port.Sector == n) return static_cast<std::uint16_t>(k);
+    }
+    return std::uint16_t{0};
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const long k = 1 + random.Below(60);
+    const auto sector = static_cast<std::uint16_t>(random.Below(40));
+    switch (random.Below(5)) {
+      case 0:
+        static_cast<void>(u->AddPort());
+        break;
+      case 1:
+        u->WritePortFrom(PortRecord{sector, 1, {}, {}}, k);
+        break;
+      case 2:
+        u->ChangePort(k, [&](PortRecord& port) { port.Sector = sector; });
+        break;
+      case 3:
+        static_cast<void>(u->SetPortCount(random.Below(60)));
+        break;
+      default:
+        break;
+    }
+    const long n = 1 + random.Below(40);
+    ASSERT_EQ(u->PortOfSector(n), scanned(n)) << "step " << step << ", sector " << n;
+  }
 }
 
 }  // namespace
