@@ -10,6 +10,7 @@
 #include "online/online_dialog.h"
 #include "online/online_session.h"
 #include "ui/message_box.h"
+#include "universe/database_file.h"
 
 namespace nvq {
 
@@ -49,6 +50,11 @@ void TUniverseApp::RunOnline(int onlineMode) {
                                                 Random(), ProgramDir(), cimSequence},
                           *comDriver_, settings, onlineMode, std::move(job));
     TOnlineDialog dialog(session);
+    // The unsaved mark appears as soon as the job has learned something, not only at the end.
+    const std::size_t before = UniverseFingerprint(Store());
+    dialog.SetProgressCheck([this, before] {
+      if (!UnsavedChanges() && UniverseFingerprint(Store()) != before) SetUnsavedChanges(true);
+    });
     ExecView(dialog);
   }
   if (borrowed) {

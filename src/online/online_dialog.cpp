@@ -11,8 +11,28 @@ namespace nvq {
 
 using namespace online_dialog;
 
+namespace {
+constexpr const char* kOnlineHelp =
+    "Online Activity\n"
+    "\n"
+    "The job plays the game by itself; nothing typed here reaches the game\n"
+    "Status  what the job does or waits for; Lines  lines received;\n"
+    "Time  since the window opened (it stops when the line is lost)\n"
+    "The history  the newest lines from the game; scroll back for older ones\n"
+    "\n"
+    "Ok, Cancel  close the window: the job stops, the game stays connected\n"
+    "Pause  stop reading and stepping the job; Start  go on where it was\n"
+    "\n"
+    "The direct line is the Modem options' COM port, as [lines] in nvq.toml\n"
+    "names it: a serial device, telnet://HOST:PORT or tcp://HOST:PORT.\n"
+    "With a player's telnet client on the proxy ([proxy] in nvq.toml), the\n"
+    "job borrows the proxy's connection instead: log in through the client\n"
+    "first; it watches the job, and its keys are held until the job ends.\n";
+}  // namespace
+
 TOnlineDialog::TOnlineDialog(OnlineSession& session)
     : ui::Dialog(ui::ToRect(kBounds), std::string(kTitle)), session_(session) {
+  help = kOnlineHelp;
   InsertFields();
   InsertButtons();
   InsertHistory();
@@ -65,7 +85,8 @@ void TOnlineDialog::InsertHistory() {
 void TOnlineDialog::ShowStatus(const std::string& text) {
   if (statusField_->Text() == text) return;
   statusField_->SetText(text);
-  statusField_->Invalidate();
+  // A text longer than the field shows its beginning, where it says what it is about.
+  statusField_->ShowBeginning();
 }
 
 void TOnlineDialog::ShowLines() {
@@ -123,8 +144,23 @@ void TOnlineDialog::HandleEvent(ui::Event& event) {
       ShowElapsed();
     }
   }
+  if (pass.ran) {
+    // The job's last lesson is marked at once, not after the next period.
+    const bool justFinished = !finishSeen_ && session_.JobFinished();
+    finishSeen_ = finishSeen_ || justFinished;
+    CheckProgress(justFinished);
+  }
   WatchLine();
   if (idle && pass.Busy()) event.busy = true;
+}
+
+void TOnlineDialog::CheckProgress(bool now) {
+  ui::Application* app = App();
+  if (!progressCheck_ || app == nullptr) return;
+  const auto time = app->GetClock().Now();
+  if (!now && nextCheck_ && time < *nextCheck_) return;
+  nextCheck_ = time + kProgressPeriod;
+  progressCheck_();
 }
 
 }  // namespace nvq

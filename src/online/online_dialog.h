@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,9 +33,15 @@ class TOnlineDialog : public ui::Dialog {
   ui::ScrollBar& HistoryBar() const { return *historyBar_; }
   THistoryView& HistoryView() const { return *historyView_; }
 
+  // check runs while the session reads, at most once every kProgressPeriod (the program marks
+  // the universe changed as soon as the job has learned something).
+  static constexpr std::chrono::milliseconds kProgressPeriod{500};
+  void SetProgressCheck(std::function<void()> check) { progressCheck_ = std::move(check); }
+
   void HandleEvent(ui::Event& event) override;
 
  private:
+  void CheckProgress(bool now);
   void InsertFields();
   void InsertButtons();
   void InsertHistory();
@@ -52,6 +61,9 @@ class TOnlineDialog : public ui::Dialog {
   int watchedFd_ = -1;
   // The lines received and the current line's length when the history was last shown.
   std::pair<std::int64_t, std::size_t> shownLines_{-1, 0};
+  std::function<void()> progressCheck_;
+  std::optional<std::chrono::steady_clock::time_point> nextCheck_;
+  bool finishSeen_ = false;
 };
 
 }  // namespace nvq

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "online/line_address.h"
 #include "platform/clock.h"
 #include "platform/output_file.h"
 
@@ -19,6 +20,7 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
                              std::unique_ptr<OnlineJob> job)
     : services_(std::move(services)),
       port_(settings ? settings->port : 0),
+      ownLine_(settings.has_value()),
       job_(std::move(job)),
       log_(services_.files, services_.output, services_.programDir),
       start_(services_.clock.Now()),
@@ -30,8 +32,18 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
   if (connection_ == nullptr) return;
   // The game waits where the last job left it, at the prompt it printed then.
   for (const char ch : connection_->UnfinishedLine()) history_.Append(ch);
-  if (connection_->Line().State() == LineState::kConnecting) {
-    ShowStatus("Connecting to " + connection_->Line().Name() + "...");
+  switch (connection_->Line().State()) {
+    case LineState::kConnecting:
+      ShowStatus("Connecting to " + LineTitle() + "...");
+      break;
+    case LineState::kOpen:
+      ShowStatus(OpenedText());
+      break;
+    case LineState::kFailed:
+    case LineState::kClosed:
+      // A missing device or a refused address says so at once.
+      CheckLine();
+      break;
   }
 }
 
@@ -44,9 +56,16 @@ OnlineSession::~OnlineSession() {
 }
 
 std::string OnlineSession::LineTitle() const {
+  if (!ownLine_ && connection_ != nullptr) return connection_->Line().Name();
   std::string title = "COM " + std::to_string(port_ + 1);
   if (connection_ != nullptr) title += " (" + connection_->Line().Name() + ")";
   return title;
+}
+
+std::string OnlineSession::OpenedText() const {
+  const std::optional<LineAddress> address = ParseLineAddress(connection_->Line().Name());
+  const bool device = address && address->kind == LineAddress::Kind::kDevice;
+  return (device ? "Opened " : "Connected to ") + LineTitle();
 }
 
 bool OnlineSession::LineOpen() const {
@@ -56,9 +75,32 @@ bool OnlineSession::LineOpen() const {
 bool OnlineSession::JobMayStep() {
   const GameLine* line = connection_ != nullptr ? &connection_->Line() : nullptr;
   if (lineLost_ || line == nullptr) return false;
-  if (line->State() == LineState::kOpen) lineSeenOpen_ = true;
+  if (line->State() == LineState::kOpen && !lineSeenOpen_) {
+    lineSeenOpen_ = true;
+    quietSince_ = services_.clock.Now();
+    if (Step == 0 && status_.starts_with("Connecting to ")) ShowStatus(OpenedText());
+  }
   // A line that ended after it was open still has its last bytes to show.
   return lineSeenOpen_ && line->State() != LineState::kConnecting;
+}
+
+void OnlineSession::WatchForPrompt() {
+  if (promptSeen_ || !quietSince_ || Step >= kStepFinished) return;
+  // "ommand" is in both of the game's prompts, with or without colour codes.
+  constexpr std::string_view kPromptMark = "ommand";
+  if (connection_->Game().ComputerReady ||
+      CurrentLine().find(kPromptMark) != std::string_view::npos ||
+      PreviousLine(1).find(kPromptMark) != std::string_view::npos) {
+    promptSeen_ = true;
+    if (awaitingShown_ && status_ == kAwaitingPromptText) ShowStatus(statusBeforeAwaiting_);
+    return;
+  }
+  if (!received_.empty()) quietSince_ = services_.clock.Now();
+  if (!awaitingShown_ && services_.clock.Now() - *quietSince_ >= kPromptPatience) {
+    awaitingShown_ = true;
+    statusBeforeAwaiting_ = status_;
+    ShowStatus(kAwaitingPromptText);
+  }
 }
 
 int OnlineSession::WaitDescriptor() const {
@@ -79,6 +121,7 @@ OnlineSession::PassResult OnlineSession::Pass() {
     job_->StepProcedure(*this, connection_->Game());
     result.jobMoved = was != before;
   }
+  if (running_ && !lineLost_) WatchForPrompt();
   CheckLine();
   // What the job typed goes out now, not after the next wait.
   if (connection_ != nullptr && !lineLost_) connection_->Pump();
@@ -139,6 +182,7 @@ void OnlineSession::CheckLine() {
   // What arrived before the end is still read, logged and shown to the job first.
   if (connection_->Pending() > 0) return;
   lineLost_ = true;
+  stoppedAt_ = services_.clock.Now();
   log_.Flush();
   std::string text;
   if (line->State() == LineState::kClosed) {
@@ -170,6 +214,7 @@ void OnlineSession::Start() {
   if (running_) return;
   running_ = true;
   failurePaused_ = false;
+  if (quietSince_) quietSince_ = services_.clock.Now();
   ShowStatus(savedStatus_);
 }
 
@@ -191,7 +236,8 @@ std::chrono::steady_clock::time_point OnlineSession::Now() const {
 }
 
 std::chrono::seconds OnlineSession::Elapsed() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(services_.clock.Now() - start_);
+  const auto until = stoppedAt_.value_or(services_.clock.Now());
+  return std::chrono::duration_cast<std::chrono::seconds>(until - start_);
 }
 
 std::string OnlineSession::ElapsedText(std::chrono::seconds elapsed) {

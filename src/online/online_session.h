@@ -131,6 +131,11 @@ class OnlineSession final : public OnlineJobContext {
  public:
   static constexpr std::string_view kPausedText = "P A U S E D";
   static constexpr std::string_view kLogFailedText = "Session log not written: ";
+  // Shown when no prompt of the game has come and the host has been quiet for kPromptPatience:
+  // it waits for a login, which only the player's client on the proxy can give.
+  static constexpr std::string_view kAwaitingPromptText =
+      "Waiting for the game's command prompt - log in through the proxy first";
+  static constexpr std::chrono::seconds kPromptPatience{2};
 
   // settings: the line to open; nullopt when the driver already holds the connection to use.
   OnlineSession(OnlineSessionServices services, ComDriver& driver,
@@ -216,13 +221,19 @@ class OnlineSession final : public OnlineJobContext {
   // a line feed ended it.
   bool Read(bool oneLine);
   bool JobMayStep();
+  // Says what the job waits for when the game's prompt is slow to come.
+  void WatchForPrompt();
   void CheckLine();
   bool LineOpen() const;
+  // "COM 1 (telnet://127.0.0.1:2002)", or the line's name for a connection lent by the proxy.
   std::string LineTitle() const;
+  // "Connected to COM 1 (telnet://...)", or "Opened COM 1 (/dev/ttyS0)" for a serial device.
+  std::string OpenedText() const;
 
   OnlineSessionServices services_;
   std::shared_ptr<GameConnection> connection_;  // null when the driver had none to give
   int port_ = 0;
+  bool ownLine_ = false;  // opened with the Modem options (a COM port), not lent
   std::unique_ptr<OnlineJob> job_;
   OnlineSessionListener listener_;
 
@@ -232,6 +243,13 @@ class OnlineSession final : public OnlineJobContext {
   std::string status_;
   std::string savedStatus_;
   std::chrono::steady_clock::time_point start_;
+  // When the line was lost: the time counter stops there.
+  std::optional<std::chrono::steady_clock::time_point> stoppedAt_;
+  // Since when the open line has brought nothing while the session ran.
+  std::optional<std::chrono::steady_clock::time_point> quietSince_;
+  bool promptSeen_ = false;
+  bool awaitingShown_ = false;
+  std::string statusBeforeAwaiting_;
   std::int64_t linesReceived_ = 0;
   std::chrono::steady_clock::time_point lastReceived_;
   bool running_ = true;

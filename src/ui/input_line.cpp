@@ -31,6 +31,13 @@ bool InputLine::AcceptsCharacter(std::uint8_t ch) const {
   return ch >= 0x20;
 }
 
+void InputLine::ShowBeginning() {
+  curPos_ = 0;
+  firstPos_ = 0;
+  AdjustFirstPosition();
+  Invalidate();
+}
+
 void InputLine::AdjustFirstPosition() {
   const int room = std::max(1, Width() - 2);
   if (curPos_ < firstPos_) firstPos_ = curPos_;

@@ -20,6 +20,9 @@ class InputLine : public View {
   void SetText(std::string_view text);
   int MaxLength() const { return maxLength_; }
   void SelectAll();
+  // The cursor to the first character, the text scrolled back to its beginning (for a read-only
+  // field whose text may be wider than the field).
+  void ShowBeginning();
 
   void Draw(Canvas& canvas) override;
   void HandleEvent(Event& event) override;

@@ -88,7 +88,10 @@ DatabaseImageResult DecodeDtb(const std::string& bytes) {
   std::memcpy(image.sectors.data(), bytes.data() + sectorsAt,
               header.SectorCount * sizeof(SectorRecord));
   image.ports.resize(portCount);
-  std::memcpy(image.ports.data(), bytes.data() + portsAt, portCount * sizeof(PortRecord));
+  // An empty vector may have no storage, which memcpy must not be given.
+  if (portCount > 0) {
+    std::memcpy(image.ports.data(), bytes.data() + portsAt, portCount * sizeof(PortRecord));
+  }
   for (std::size_t i = 0; i < areaCount; ++i) {
     AreaRecord area;
     std::memcpy(&area, bytes.data() + areasAt + i * sizeof(AreaRecord), sizeof(AreaRecord));

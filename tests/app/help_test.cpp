@@ -25,6 +25,7 @@ TEST(Help, F1ShowsTheHelpOfWhereTheUserIs) {
       {{"Alt+D"}, "(1234)  a warp to an unexplored sector", " Display sector "},
       {{"F5"}, "Enter, a mouse click  centre the map on that sector", ""},
       {{"Alt+P", "e"}, "Tab, Shift+Tab  the next or the previous field", " Setup "},
+      {{"Alt+O", "u"}, "Pause  stop reading and stepping the job", " Online Activity "},
   };
   for (const Case& c : cases) {
     AppFixture f;

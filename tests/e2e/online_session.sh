@@ -20,9 +20,17 @@ keys M-f n
 wait_for "Warning! This will clear all data in memory."
 keys M-o
 wait_gone "Create New Database"
+keys F2
+wait_for "═ Save Database As ═"
+type "online.dtb"
+keys Enter
+wait_gone "Save Database As"
+wait_gone "online.dtb*"
 keys M-o u
 wait_for "═ Online Activity ═"
 wait_for "Status :  CIM successfully terminated"
+# What the job learned is marked unsaved while the window is still open.
+wait_for "online.dtb*"
 lines=$(screen | sed -n 's/.*Lines  :  \([0-9]*\) .*/\1/p')
 ((lines > 10)) || fail "only ${lines:-no} lines counted"
 
@@ -58,11 +66,7 @@ cat "$E2E_HOME"/NVQL000[0-2].LOG >"$E2E_WORK/sessions.log"
 cmp "$transcript" "$E2E_WORK/sessions.log" || fail "the session logs differ from what the host sent"
 
 keys F2
-wait_for "═ Save Database As ═"
-type "online.dtb"
-keys Enter
-wait_gone "Save Database As"
-wait_gone "Saving database"
+wait_gone "online.dtb*"
 expected=$E2E_WORK/expected.dtb
 "$NVQ_CLI" evaluate-log "$expected" "$E2E_HOME/NVQL0001.LOG" --strip-ansi --sectors 1000 \
   --ports 1000 >/dev/null

@@ -22,7 +22,9 @@ TEST(OnlineCommand, TheMenuRunsTheSessionWindowOnTheConfiguredLine) {
   f.term.Idle(3);
   f.term.Then([&] {
     EXPECT_TRUE(f.term.Contains("Online Activity")) << f.Screen();
-    EXPECT_TRUE(f.term.Contains("no-such-device): no such file")) << f.Screen();
+    // The status is wider than its field: its beginning is shown.
+    const std::string status = "Cannot open COM 1 (" + f.dir.File("no-such-device");
+    EXPECT_TRUE(f.term.Contains(status.substr(0, 47))) << f.Screen();
     EXPECT_TRUE(std::filesystem::exists(f.dir.File("NVQL0000.LOG")));
   });
   f.term.Key(ui::kKeyEsc);

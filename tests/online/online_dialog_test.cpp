@@ -185,7 +185,8 @@ TEST(OnlineDialogView, CancelEndsTheSessionWhileTheLineConnects) {
     HeadlessApp h;
     h.term.Idle(3);
     h.term.Then([&] {
-      EXPECT_NE(h.term.Find("Connecting to telnet://127.0.0.1:2002..."), std::nullopt)
+      // Longer than the field: its beginning is shown.
+      EXPECT_EQ(TextAt(h, 13, 2, 45), "Connecting to COM 1 (telnet://127.0.0.1:2002)")
           << h.Screen();
     });
     h.term.Key(ui::kKeyEsc);

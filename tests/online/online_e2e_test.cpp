@@ -250,7 +250,11 @@ TEST(OnlineEndToEnd, EveryJobAgainstTheCurrentServerLearnsWhatThePlainHostTeache
       const std::size_t idx = current ? 1 : 0;
       databases[idx] = ReadFileBytes(player.db);
       for (const std::string& line : OutputLines(run.out)) {
-        if (!line.starts_with("Lines") && !line.starts_with("Time")) outputs[idx] += line + "\n";
+        // "Connected to" names the host's port, which differs between the two.
+        if (!line.starts_with("Lines") && !line.starts_with("Time") &&
+            !line.starts_with("Connected to")) {
+          outputs[idx] += line + "\n";
+        }
       }
     }
     if (std::string(c.job) == "deadend") {

@@ -316,12 +316,48 @@ TEST(OnlineSessionLine, TheJobWaitsWhileTheLineConnects) {
   SessionFixture f;
   f.Line().state = LineState::kConnecting;
   OnlineSession& s = f.Open();
-  EXPECT_EQ(s.StatusText(), "Connecting to telnet://127.0.0.1:2002...");
+  EXPECT_EQ(s.StatusText(), "Connecting to COM 1 (telnet://127.0.0.1:2002)...");
   EXPECT_FALSE(s.Pass().Busy());
   EXPECT_TRUE(f.job->seen.empty());
   f.Line().state = LineState::kOpen;
   s.Pass();
   EXPECT_EQ(f.job->seen.size(), 1u);
+  EXPECT_EQ(s.StatusText(), "Connected to COM 1 (telnet://127.0.0.1:2002)");
+}
+
+// A host that asks for a login and then waits: once it has been quiet a while without any
+// prompt of the game, the status says what the job waits for; the prompt puts back the job's.
+TEST(OnlineSessionLine, AHostWaitingForALoginIsNamedAsSuch) {
+  SessionFixture f;
+  OnlineSession& s = f.Open();
+  f.job->step = [](OnlineJobContext& job, OnlineProgramState&) {
+    if (job.Step == 0) job.ShowStatus("Activating Ship Computer");
+    job.Step = 1;
+  };
+  f.Line().Host("Welcome\r\nEnter your name: ");
+  f.PassUntilDrained();
+  EXPECT_EQ(s.StatusText(), "Activating Ship Computer");
+  f.clock.Advance(OnlineSession::kPromptPatience - std::chrono::milliseconds(1));
+  s.Pass();
+  EXPECT_EQ(s.StatusText(), "Activating Ship Computer");
+  f.clock.Advance(std::chrono::milliseconds(1));
+  s.Pass();
+  EXPECT_EQ(s.StatusText(), OnlineSession::kAwaitingPromptText);
+  f.Line().Host("\r\nCommand [TL=00:00:00]:[1] (?=Help)? : ");
+  f.PassUntilDrained();
+  EXPECT_EQ(s.StatusText(), "Activating Ship Computer");
+}
+
+// After the line failed the time counter stands still.
+TEST(OnlineSessionLine, TheTimeStopsWhenTheLineIsLost) {
+  SessionFixture f;
+  OnlineSession& s = f.Open();
+  f.clock.Advance(std::chrono::seconds(7));
+  f.Line().HangUp();
+  f.PassUntilDrained();
+  ASSERT_TRUE(s.LineLost());
+  f.clock.Advance(std::chrono::seconds(60));
+  EXPECT_EQ(OnlineSession::ElapsedText(s.Elapsed()), "00:07");
 }
 
 // The game stays connected after a job: the next session works on the same connection, at the

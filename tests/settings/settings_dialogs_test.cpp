@@ -183,6 +183,23 @@ TEST(ChangeSectorsDialog, TheRangeIsTheUniversesSizeAndCancelKeepsBoth) {
   EXPECT_EQ(u->CenterSector, 5);
 }
 
+TEST(ChangeSectorsDialog, FiveDigitSectorsInALargeUniverse) {
+  HeadlessApp h;
+  test::Universe u(32767, 2000);
+  h.term.Type("32768");
+  h.term.Key(ui::kKeyEnter);
+  h.term.Then(
+      [&] { EXPECT_TRUE(h.term.Contains("Enter a number from 1 to 32767.")) << h.Screen(); });
+  h.term.Key(ui::kKeyEnter);
+  h.term.Type("3276");
+  h.term.Key(ui::kKeyTab);
+  h.term.Type("21068");
+  h.term.Key(ui::kKeyEnter);
+  ASSERT_TRUE(RunChangeSectorsDialog(h.app, u.store()));
+  EXPECT_EQ(u->StartSector, 3276);
+  EXPECT_EQ(u->CenterSector, 21068);
+}
+
 TEST(ChangeSectorsDialog, TypedSectorsAreOfferedAgainThroughHistoryListsTwoAndThree) {
   HeadlessApp h;
   test::Universe u;
