@@ -185,7 +185,19 @@ void CimEvaluation::EvaluateSectorList(CimEvaluationResult& result) {
   }
 }
 
+// Some servers send NUL bytes inside their interrogation output; they are no part of the text.
+std::string_view WithoutNul(std::string_view line, std::string& scratch) {
+  if (line.find('\0') == std::string_view::npos) return line;
+  scratch.clear();
+  for (const char c : line) {
+    if (c != '\0') scratch.push_back(c);
+  }
+  return scratch;
+}
+
 void CimEvaluation::EvaluateSectorLine(std::string_view line, CimEvaluationResult& result) {
+  std::string scratch;
+  line = WithoutNul(line, scratch);
   CimSectorFields fields;
   if (ReadCimSectorLine(line, store_, fields)) {
     // Valid: the numbers are within 0..SectorCount.
@@ -272,6 +284,8 @@ CimEvaluation::Batch CimEvaluation::EvaluateBufferedLines(ReadUsual readUsual,
 // A line whose sixth character is "0" is passed over uncounted.
 void CimEvaluation::EvaluatePortLine(std::string_view line, CimEvaluationResult& result,
                                      PortFinder& ports) {
+  std::string scratch;
+  line = WithoutNul(line, scratch);
   if (Columns(line, 6, 6) == "0") return;
   CimPortFields fields;
   if (ReadCimPortLine(line, store_, fields)) {

@@ -71,7 +71,7 @@ std::vector<std::uint16_t> GameWorld::ShortestPath(int from, int to) const {
 GameWorld GenerateWorld(std::uint64_t seed, int sectorCount) {
   WorldRandom random(seed);
   GameWorld world;
-  world.sectorCount = std::clamp(sectorCount, 2, 5000);
+  world.sectorCount = std::clamp(sectorCount, 2, kMaxSectorCount);
   const auto size = static_cast<std::size_t>(world.sectorCount) + 1;
   world.warps.assign(size, {});
   world.explored.assign(size, false);

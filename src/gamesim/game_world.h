@@ -33,8 +33,8 @@ struct GameWorld {
   std::vector<std::uint16_t> ShortestPath(int from, int to) const;
 };
 
-// A connected universe of sectorCount sectors (1..5000) with mostly two-way warps, some one-way
-// warps and dead ends, ports in about two sectors of five and a quarter of the sectors
+// A connected universe of sectorCount sectors (2..kMaxSectorCount) with mostly two-way warps, some
+// one-way warps and dead ends, ports in about two sectors of five and a quarter of the sectors
 // explored (sector 1, where the ship starts, always). The same seed always gives the same universe.
 GameWorld GenerateWorld(std::uint64_t seed, int sectorCount);
 

@@ -8,6 +8,7 @@
 
 #include "gamesim/host_server.h"
 #include "online/cim_sequence.h"
+#include "universe/records.h"
 
 namespace nvq {
 
@@ -26,7 +27,7 @@ int RunGamesim(const std::vector<std::string>& arguments, std::ostream& out, std
   auto* world = app.add_option("--world", worldFile, "Serve the universe of a database (.dtb)");
   app.add_option("--seed", seed, "Seed of a generated universe")->excludes(world);
   app.add_option("--sectors", sectors, "Sectors of a generated universe")
-      ->check(CLI::Range(2, 5000))
+      ->check(CLI::Range(2, kMaxSectorCount))
       ->excludes(world);
   app.add_option("--port", server.port, "Port on 127.0.0.1; 0 picks a free one")
       ->check(CLI::Range(0, 65535));

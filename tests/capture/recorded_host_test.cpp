@@ -121,6 +121,10 @@ TEST(RecordedHost, AComputerPromptWithoutItsColonStartsAReportAtTheColonLine) {
        true, Warps{6, 7}},
       {"a coloured prompt", prompt + test::Lines({": ", "   5    6", "", ": ENDINTERROG"}), true,
        Warps{6}},
+      {"NUL bytes inside the lines, as older servers sent",
+       test::Lines({"Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? : "}) +
+           std::string("   5 \0   6\0\n\n: \n   5   1000  50%\0   1000  50%   1000  50%\n\n", 59),
+       true, Warps{6}},
       {"no colon line: a prompt and a command", prompt + test::Lines({"F", "   5    6"}), false,
        Warps{}},
   };

@@ -36,8 +36,10 @@ TEST(OnlineDialogView, ShowsItsControlsAndTheNewestEightLines) {
   f.job->step = [](OnlineJobContext& c, OnlineProgramState&) {
     if (c.CurrentLine().ends_with("? ")) c.ShowStatus("Waiting for reply...");
   };
-  for (int n = 1; n <= 11; ++n) f.Line().Host("line " + std::to_string(n) + "\r\n");
-  f.Line().Host(std::string(150, 'x') + "\r\nCommand? ");
+  for (int n = 1; n <= 10; ++n) f.Line().Host("line " + std::to_string(n) + "\r\n");
+  // The view shows the text without colour codes.
+  f.Line().Host("\x1b[1;33mline \x1b[0;35m11\r\x1b[0m\n");
+  f.Line().Host(std::string(150, 'x') + "\r\n\x1b[35mComm\x1b[1;33mand\x1b[0m? ");
   TOnlineDialog d(s);
   HeadlessApp h;
   h.term.Idle(20);
@@ -59,7 +61,7 @@ TEST(OnlineDialogView, ShowsItsControlsAndTheNewestEightLines) {
         {"Start", 53, 6},
         {"Pause", 68, 6},
         {"line 6" + std::string(72, ' '), 1, kHistoryTop},
-        {"line 11", 1, kHistoryTop + 5},
+        {"line 11" + std::string(71, ' '), 1, kHistoryTop + 5},
         {std::string(78, 'x'), 1, kHistoryTop + 6},  // the first 78 of 150
         {"Command? ", 1, kHistoryTop + 7},
     };

@@ -190,6 +190,25 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
   }
 }
 
+// A game of five-digit sectors: its report has lines wider than the columns.
+TEST(OnlineEndToEnd, CimUpdateOfAUniverseOfFiveDigitSectors) {
+  constexpr int kLarge = 20000;
+  TempDir dir;
+  const std::string db = dir.File("big.nvqdb");
+  ASSERT_EQ(Cli({"new", db, "--sectors", "20000", "--ports", "10000"}).code, 0);
+  SimHost host(GenerateWorld(7, kLarge), HostOptions{}, ServerOptions{});
+  ASSERT_TRUE(host.Listening());
+  const CliRun run =
+      Cli({"online", db, "--line", host.Address(), "--job", "cim", "--log-dir", dir.path()});
+  host.Finish();
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(OutputLines(run.out).back(), "CIM successfully terminated");
+  Universe after(kLarge, 10000);
+  ASSERT_TRUE(LoadDatabase(RealFileSystem(), db, after.store()).ok());
+  ExpectCimReport(after, host.World());
+  EXPECT_GT(after->PortCount(), 1000);
+}
+
 // The host's output as the player's screen shows it: colour codes and backspaced text gone.
 std::string ScreenText(const std::string& bytes) {
   std::string text;
