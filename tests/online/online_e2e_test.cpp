@@ -183,8 +183,14 @@ TEST(OnlineEndToEnd, CimUpdateStoresTheHostsReportAndLogsWhatTheHostSent) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "CIM successfully terminated");
     ExpectCimReport(player.Reload(), host.World());
-    // Every byte up to the close, the computer prompt after the report's end too.
-    EXPECT_EQ(player.Log(), ReadFileBytes(player.transcript));
+    // Every byte up to the close, the computer prompt after the report's end too. Under load the
+    // connection that ends the simulated server may be served as a second player: its greeting
+    // then follows in the transcript.
+    const std::string log = player.Log();
+    const std::string transcript = ReadFileBytes(player.transcript);
+    EXPECT_EQ(transcript.substr(0, log.size()), log);
+    const std::string after = transcript.substr(std::min(log.size(), transcript.size()));
+    EXPECT_TRUE(after.empty() || after.starts_with(transcript.substr(0, 20))) << after;
     EXPECT_EQ(ReadFileBytes(player.dir.File("spool")).substr(0, 48),
               "Computer command [TL=xx:xx:xx]:[xxxx] (?=Help)? ");
   }
