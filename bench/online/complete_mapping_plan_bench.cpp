@@ -99,8 +99,17 @@ void BM_CompleteMappingPlan(benchmark::State& state) {
       plan.Shown(course, path);
       const double known = static_cast<double>(plan.CurrentProgress().warpsKnown);
       const std::int64_t done = plan.CurrentProgress().courses;
-      if (at95 == 0 && known >= 0.95 * total) at95 = done;
-      if (at99 == 0 && known >= 0.99 * total) at99 = done;
+      const auto estimate = static_cast<double>(plan.CurrentProgress().estimateLeft.value_or(-1));
+      if (at95 == 0 && known >= 0.95 * total) {
+        at95 = done;
+        state.counters["estimate_left_at_95"] = estimate;
+        state.counters["world_left_at_95"] = total - known;
+      }
+      if (at99 == 0 && known >= 0.99 * total) {
+        at99 = done;
+        state.counters["estimate_left_at_99"] = estimate;
+        state.counters["world_left_at_99"] = total - known;
+      }
       if (atReference == 0 && known >= static_cast<double>(referenceWarps)) atReference = done;
       for (const int share : {1, 2, 4}) {
         if (done == sectors * share / 2) {

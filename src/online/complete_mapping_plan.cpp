@@ -283,13 +283,17 @@ CompleteMappingPlan::Progress CompleteMappingPlan::CurrentProgress() const {
   progress.courses = courses_;
   progress.warpsKnown = warpsKnown_;
   progress.round = round_ < 0 ? 0 : round_ + 1;
-  // The last two finished rounds: their fall-off is taken to go on.
+  // The fall-off of the yield over the last finished in-tree rounds is taken to go on (over two
+  // rounds against the two before them once there are three, which evens out one lucky round).
   const int last = finished_ ? round_ : round_ - 1;
-  if (last >= 1) {
-    const auto y1 = static_cast<double>(yields_[static_cast<std::size_t>(last)]);
-    const auto y0 = static_cast<double>(yields_[static_cast<std::size_t>(last - 1)]);
-    const double q = y0 <= 0 ? 0 : std::min(kMostFallOff, y1 / y0);
-    progress.estimateLeft = static_cast<std::int64_t>(y1 * q / (1 - q) + 0.5);
+  if (last >= 2) {
+    const auto yield = [this](int r) {
+      return static_cast<double>(yields_[static_cast<std::size_t>(r)]);
+    };
+    const double newer = yield(last) + (last >= 3 ? yield(last - 1) : 0);
+    const double older = yield(last - 1) + (last >= 3 ? yield(last - 2) : 0);
+    const double q = older <= 0 ? 0 : std::min(kMostFallOff, newer / older);
+    progress.estimateLeft = static_cast<std::int64_t>(yield(last) * q / (1 - q) + 0.5);
   }
   return progress;
 }

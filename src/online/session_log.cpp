@@ -11,13 +11,24 @@ std::string SessionLog::FileName(int n) {
   return name;
 }
 
-SessionLog::SessionLog(FileSystem& files, OutputFiles& output, const std::string& directory) {
+SessionLog::SessionLog(FileSystem& files, OutputFiles& output, const std::string& directory,
+                       Creation creation)
+    : files_(files), output_(output), directory_(directory) {
+  if (creation == Creation::kOnFirstByte) {
+    pending_ = true;
+    return;
+  }
+  Create();
+}
+
+void SessionLog::Create() {
+  pending_ = false;
   for (int n = 0; n < kNames; ++n) {
-    const std::string path = directory + FileName(n);
-    if (files.FileSize(path) || files.IsDirectory(path)) continue;
+    const std::string path = directory_ + FileName(n);
+    if (files_.FileSize(path) || files_.IsDirectory(path)) continue;
     bool exists = false;
     std::string error;
-    file_ = output.CreateNew(path, exists, error);
+    file_ = output_.CreateNew(path, exists, error);
     if (file_ != nullptr) {
       path_ = path;
       return;
@@ -31,7 +42,9 @@ SessionLog::SessionLog(FileSystem& files, OutputFiles& output, const std::string
 }
 
 void SessionLog::Write(std::string_view bytes) {
-  if (file_ == nullptr || bytes.empty()) return;
+  if (bytes.empty()) return;
+  if (pending_) Create();
+  if (file_ == nullptr) return;
   std::string error;
   if (!file_->Write(bytes, error)) Fail(path_ + ": " + error);
 }

@@ -21,9 +21,14 @@ class SessionLog {
   // The name of log number n: "NVQL" + n in four digits + ".LOG".
   static std::string FileName(int n);
 
-  SessionLog(FileSystem& files, OutputFiles& output, const std::string& directory);
+  // kAtOnce creates the file now; kOnFirstByte only when there is something to write, so that a
+  // session that received nothing leaves no empty log behind.
+  enum class Creation { kAtOnce, kOnFirstByte };
 
-  // The path written to; empty when there is no log.
+  SessionLog(FileSystem& files, OutputFiles& output, const std::string& directory,
+             Creation creation = Creation::kAtOnce);
+
+  // The path written to; empty when there is no log (or none yet).
   const std::string& Path() const { return path_; }
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -34,8 +39,13 @@ class SessionLog {
   std::optional<std::string> TakeFailure();
 
  private:
+  void Create();
   void Fail(const std::string& reason);
 
+  FileSystem& files_;
+  OutputFiles& output_;
+  std::string directory_;
+  bool pending_ = false;  // to be created at the first byte
   std::unique_ptr<OutputFile> file_;
   std::string path_;
   std::optional<std::string> failure_;

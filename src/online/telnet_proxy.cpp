@@ -18,6 +18,7 @@ bool IsOutOfDescriptors(int error) {
 }
 
 constexpr std::size_t kPumpBytes = 1 << 16;
+constexpr std::size_t kFlushBytes = 1 << 20;
 
 std::optional<int> PortOf(std::string_view text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
@@ -129,6 +130,13 @@ void TelnetProxy::Pump() {
     scratch_.clear();
     host_->PumpInto(scratch_, kPumpBytes);
     HostBytes(scratch_);
+    // The log is on disk as the play goes (tail -f shows it): flushed whenever the host has
+    // nothing more at once, and after every kFlushBytes of a stream that does not pause.
+    unflushed_ += scratch_.size();
+    if (log_ && unflushed_ > 0 && (scratch_.size() < kPumpBytes || unflushed_ >= kFlushBytes)) {
+      log_->Flush();
+      unflushed_ = 0;
+    }
   }
   // While a job runs, its session reads the host; the proxy only sees that the host has gone.
   if (host_ && !host_->Live() && !(jobRunning_ && host_->Pending() > 0)) {
@@ -214,7 +222,8 @@ void TelnetProxy::StartClient(int fd) {
     client_->Offer(ClientLine::kEcho, true);
     client_->Offer(ClientLine::kSuppressGoAhead, true);
   }
-  log_ = std::make_unique<SessionLog>(storage_.files, storage_.output, storage_.logDirectory);
+  log_ = std::make_unique<SessionLog>(storage_.files, storage_.output, storage_.logDirectory,
+                                      SessionLog::Creation::kOnFirstByte);
   capture_ = std::make_unique<LiveCapture>(storage_.store);
 }
 

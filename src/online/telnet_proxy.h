@@ -121,6 +121,7 @@ class TelnetProxy {
   bool draining_ = false;  // the host has gone; the client gets the rest, then is closed
   int clientsLeft_ = 0;
   std::uint64_t hostBytesSeen_ = 0;
+  std::size_t unflushed_ = 0;  // host bytes logged since the last flush
   std::string scratch_;
 };
 

@@ -310,5 +310,18 @@ TEST(ProxyCli, RefusesAnAddressItCannotUse) {
   EXPECT_EQ(badLine.err, "nvq-cli: --line: not a telnet:// or tcp:// address: /dev/ttyS0\n");
 }
 
+TEST(ProxyCli, RefusesASizeThatTheDatabaseDoesNotHave) {
+  TempDir dir;
+  const std::string db = dir.File("u.dtb");
+  ASSERT_EQ(test::Cli({"new", db, "--sectors", "1000", "--ports", "1000"}).code, 0);
+  const std::string before = test::ReadFileBytes(db);
+  const test::CliRun run = test::Cli({"proxy", db, "--listen", "127.0.0.1:0", "--line",
+                                      "telnet://127.0.0.1:1", "--sectors", "2000"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "nvq-cli: --sectors 2000: " + db + " has 1000 sectors\n");
+  EXPECT_EQ(run.out, "") << "it never listened";
+  EXPECT_EQ(test::ReadFileBytes(db), before);
+}
+
 }  // namespace
 }  // namespace nvq

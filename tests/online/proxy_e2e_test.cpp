@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -9,9 +10,11 @@
 #include "capture/line_text_filter.h"
 #include "cli/cli_context.h"
 #include "gamesim/host_server.h"
+#include "loopback_server.h"
 #include "online/com_driver.h"
 #include "online/configured_line_opener.h"
 #include "online/online_session.h"
+#include "online/session_log.h"
 #include "online/telnet_line.h"
 #include "online/telnet_proxy.h"
 #include "platform/clock.h"
@@ -352,6 +355,58 @@ TEST(ProxyE2e, AClientLeavingMidJobEndsTheConnection) {
   rig.client.reset();
   ASSERT_TRUE(rig.Until([&] { return session.LineLost(); }, &session));
   EXPECT_FALSE(rig.proxy->ClientConnected());
+}
+
+// The proxy's log is on disk as the play goes, so that it can be followed while the player
+// plays; a session in which the host sent nothing leaves no log at all.
+TEST(ProxyE2e, TheLogIsWrittenThroughAndNoneIsLeftForASilentSession) {
+  TempDir dir;
+  std::ostringstream out;
+  std::ostringstream err;
+  CliContext context(out, err, RealFileSystem());
+  std::unique_ptr<SectorStore> store = context.NewStore();
+  ASSERT_NE(store, nullptr);
+  CreateNewDatabase(*store, 0, 0);
+  test::LoopbackServer host;
+  const std::string address = "tcp://127.0.0.1:" + std::to_string(host.port());
+  TelnetProxy proxy(
+      RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},
+      [&] { return ConfiguredLineOpener::OpenAddress(RealLineSystem(), address, LineSettings{}); },
+      ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), *store});
+  std::string error;
+  ASSERT_TRUE(proxy.Listen(error)) << error;
+  std::unique_ptr<TelnetLine> client;
+  std::string seen;
+  const auto until = [&](auto done) {
+    for (int round = 0; round < kMaxRounds; ++round) {
+      proxy.Pump();
+      if (client) client->Pump(seen, 1 << 16);
+      if (done()) return true;
+      std::vector<WatchedDescriptor> watched = proxy.Watched();
+      if (client) watched.push_back({client->Descriptor(), client->WantsWrite()});
+      RealListenSystem().WaitAny(watched, std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  const std::string log = dir.File(SessionLog::FileName(0));
+  const std::string shown = "Sector  : 1 in uncharted space.\r\n";
+  for (const bool hostSpeaks : {false, true}) {
+    SCOPED_TRACE(hostSpeaks ? "the host speaks" : "a silent host");
+    client = std::make_unique<TelnetLine>(RealLineSystem(), "telnet://127.0.0.1", "127.0.0.1",
+                                          proxy.Port());
+    ASSERT_TRUE(until([&] { return proxy.ClientConnected(); }));
+    ASSERT_TRUE(host.Accept());
+    if (hostSpeaks) {
+      host.Write(shown);
+      ASSERT_TRUE(until([&] { return seen.find(shown) != std::string::npos; }));
+      EXPECT_EQ(test::ReadFileBytes(log), shown) << "written through while the client plays";
+    }
+    const int left = proxy.ClientsLeft();
+    client->Close();
+    ASSERT_TRUE(until([&] { return proxy.ClientsLeft() == left + 1; }));
+    host.ClosePeer();
+    EXPECT_EQ(std::filesystem::exists(log), hostSpeaks);
+  }
 }
 
 // The host ends the game: the client is told and closed, the proxy waits for the next one.
