@@ -85,6 +85,16 @@ void GameHost::PrintLine(std::string_view text) {
   output_ += "\r\n";
 }
 
+// The line of a prompt or question ends after the key echoed on it: in colour, the prompt's
+// codes are reset as the line ends.
+void GameHost::EndEchoedLine() {
+  if (Current()) {
+    Print(current_server::kLineEnd);
+  } else {
+    PrintLine("");
+  }
+}
+
 void GameHost::Start() {
   if (!options_.login) {
     Greet();
@@ -258,7 +268,7 @@ void GameHost::TakePromptKey(char key) {
   if (byte < 0x20 || byte >= 0x7F) return;
   // The game echoes a command key as a capital, whichever was typed.
   Print(std::string(1, static_cast<char>(std::toupper(byte))));
-  PrintLine("");
+  EndEchoedLine();
   if (key == '?') {
     ShowHelp();
     return;
@@ -277,11 +287,7 @@ void GameHost::TakePromptKey(char key) {
 
 void GameHost::TakeNumberKey(char key) {
   if (key == '\r') {
-    if (Current()) {
-      Print(current_server::kLineEnd);
-    } else {
-      PrintLine("");
-    }
+    EndEchoedLine();
     mode_ = Mode::kPrompt;
     std::optional<int> value;
     if (!number_.empty() && world_.ValidSector(std::stol(number_))) value = std::stoi(number_);
@@ -402,7 +408,7 @@ void GameHost::TakeSettingsKey(char key) {
   const auto byte = static_cast<unsigned char>(key);
   if (byte < 0x20 || byte >= 0x7F) return;
   Print(std::string(1, static_cast<char>(std::toupper(byte))));
-  PrintLine("");
+  EndEchoedLine();
   if (std::toupper(byte) == 'Q') {
     PrintLine("");
     ShowPrompt(Prompt::kComputer);

@@ -98,6 +98,7 @@ class GameHost {
   void CimReport();
   bool Current() const { return options_.style == HostStyle::kCurrent; }
   void AskCourse();
+  void EndEchoedLine();
   void TakeInterrogationKey(char key);
   void TakeSettingsKey(char key);
   std::string PromptText(Prompt prompt) const;
