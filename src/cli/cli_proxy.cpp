@@ -175,7 +175,7 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
   proxy.Disconnect();
   const int signal = signals->Signal();
   const bool saved =
-      UniverseFingerprint(*store) == savedFingerprint || context.Save(args.database, *store);
+      UniverseFingerprint(*store) == savedFingerprint || context.SaveChanges(args.database, *store);
   context.err << "nvq-cli: " << args.database << ": ended by " << SignalName(signal)
               << (saved ? "; what was learnt is saved\n" : "\n");
   if (saved) context.exitCode = ExitCodeOfSignal(signal);
