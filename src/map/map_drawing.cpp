@@ -1,5 +1,6 @@
 #include "map/map_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -66,22 +67,26 @@ void DrawLinks(Graphics& gfx, const RegionalMap& map) {
   }
 }
 
-void DrawNode(SectorStore& store, Graphics& gfx, const MapNode& node) {
+void DrawNode(SectorStore& store, Graphics& gfx, const MapNode& node, bool darkLabelsOnHatch) {
   SectorRecord rec;
   store.ReadSectorInto(rec, node.Sector);
+  const bool dark = darkLabelsOnHatch && !rec.Explored;
   if (rec.Explored) {
     gfx.SetFillStyle(FillStyle::SolidFill, colour::kDarkGrey);
   } else {
     gfx.SetFillStyle(FillStyle::LtSlashFill, colour::kLightGrey);
   }
+  // The pictures hatch light grey on white, under a black label.
+  if (dark) gfx.SetBkColor(colour::kWhite);
   gfx.SetColor(colour::kDarkGrey);
   gfx.PieSlice(node.X, node.Y, 0, 360, kNodeRadius);
+  if (dark) gfx.SetBkColor(colour::kBlack);
 
-  gfx.SetColor(colour::kWhite);
+  gfx.SetColor(dark ? colour::kBlack : colour::kWhite);
   const std::string number = IntToTextBare(node.Sector);
   if (node.Class != kNoPortClass) {
     gfx.OutTextXY(node.X, node.Y + kNumberOffsetWithPort, number);
-    gfx.SetColor(colour::kLightGrey);
+    gfx.SetColor(dark ? colour::kBlack : colour::kLightGrey);
     gfx.OutTextXY(node.X, node.Y + kClassOffset, PortClassText(node.Class));
   } else {
     gfx.OutTextXY(node.X, node.Y + kNumberOffsetWithoutPort, number);
@@ -90,12 +95,33 @@ void DrawNode(SectorStore& store, Graphics& gfx, const MapNode& node) {
 
 }  // namespace
 
-void DrawRegionalMap(SectorStore& store, const RegionalMap& map, Graphics& gfx) {
+MapExtent MapDrawingExtent(const RegionalMap& map) {
+  // A stub reaches further than a disc; a label stays within its disc's width.
+  constexpr int kReach = kStubLength + 1;
+  MapExtent extent;
+  bool first = true;
+  for (const MapNode& node : map.MapNodes) {
+    const MapExtent around{node.X - kReach, node.Y - kReach, node.X + kReach, node.Y + kReach};
+    if (first) {
+      extent = around;
+      first = false;
+      continue;
+    }
+    extent.x1 = std::min(extent.x1, around.x1);
+    extent.y1 = std::min(extent.y1, around.y1);
+    extent.x2 = std::max(extent.x2, around.x2);
+    extent.y2 = std::max(extent.y2, around.y2);
+  }
+  return extent;
+}
+
+void DrawRegionalMap(SectorStore& store, const RegionalMap& map, Graphics& gfx,
+                     bool darkLabelsOnHatch) {
   gfx.SetTextStyle(TextFont::SmallFont, TextDirection::HorizDir, kLabelCharSize);
   gfx.SetTextJustify(HorizJustify::CenterText, VertJustify::CenterText);
   gfx.SetLineStyle(LineStyle::SolidLn);
   DrawLinks(gfx, map);
-  for (const MapNode& node : map.MapNodes) DrawNode(store, gfx, node);
+  for (const MapNode& node : map.MapNodes) DrawNode(store, gfx, node, darkLabelsOnHatch);
 }
 
 bool BuildRegionalMap(SectorStore& store, Graphics& gfx, RegionalMap& map) {

@@ -10,6 +10,7 @@
 #include "gfx/svg_document.h"
 #include "map/map_area.h"
 #include "map/map_drawing.h"
+#include "map/map_layout.h"
 #include "universe/text_helpers.h"
 
 namespace nvq {
@@ -35,28 +36,30 @@ void FillAll(Graphics& gfx, int width, int height) {
 }
 
 // The title above the margin and the legend below it, on the whole picture.
-void DrawFrameTexts(const SectorStore& store, Graphics& gfx) {
-  gfx.SetViewPort(0, 0, kPictureWidth, kPictureHeight, true);
+void DrawFrameTexts(const SectorStore& store, const PictureFrame& frame, Graphics& gfx) {
+  gfx.SetViewPort(0, 0, frame.width, frame.height, true);
   gfx.SetColor(colour::kBlack);
   gfx.SetTextStyle(TextFont::SmallFont, TextDirection::HorizDir, kTitleTextSize);
   gfx.SetTextJustify(HorizJustify::CenterText, VertJustify::CenterText);
-  gfx.OutTextXY(kPictureWidth / 2, kPictureTitleHeight / 2, MapPictureTitle(store));
+  gfx.OutTextXY(frame.width / 2, kPictureTitleHeight / 2, MapPictureTitle(store));
 
-  const int y = kPictureHeight - kPictureLegendHeight / 2;
+  const int y = frame.height - kPictureLegendHeight / 2;
   gfx.SetTextStyle(TextFont::SmallFont, TextDirection::HorizDir, kLegendTextSize);
   gfx.SetTextJustify(HorizJustify::LeftText, VertJustify::CenterText);
   const char* const texts[] = {"explored", "unexplored", "two-way link", "one-way warp",
                                "warp off the map"};
   for (int i = 0; i < 5; ++i) {
-    const int x = (kPictureWidth - 5 * kLegendItemWidth) / 2 + i * kLegendItemWidth;
+    const int x = (frame.width - 5 * kLegendItemWidth) / 2 + i * kLegendItemWidth;
     const int middle = x + kLegendSampleWidth / 2;
     switch (i) {
       case 0:
       case 1:
         gfx.SetFillStyle(i == 0 ? FillStyle::SolidFill : FillStyle::LtSlashFill,
                          i == 0 ? colour::kDarkGrey : colour::kLightGrey);
+        gfx.SetBkColor(colour::kWhite);  // as the map's unexplored nodes
         gfx.SetColor(colour::kDarkGrey);
         gfx.PieSlice(middle, y, 0, 360, kLegendNodeRadius);
+        gfx.SetBkColor(colour::kBlack);
         break;
       case 2:
         gfx.SetColor(colour::kBlue);
@@ -81,36 +84,30 @@ void DrawFrameTexts(const SectorStore& store, Graphics& gfx) {
   }
 }
 
-// The map is drawn on the whole screen in the window's viewport, as the window draws it, but
-// without clipping, onto light grey, so that what reaches beyond the area is kept; the area and
-// its margin are then cut out and framed.
-bool EncodePng(SectorStore& store, RegionalMap& map, std::string& bytes) {
-  Surface screen(kScreenWidth, kScreenHeight);
-  Graphics gfx(screen);
-  FillAll(gfx, kScreenWidth, kScreenHeight);
-  const ViewSettings& v = kMapViewport;
-  gfx.SetViewPort(v.x1, v.y1, v.x2, v.y2, false);
-  if (!DrawMapArea(store, gfx, map) || !gfx.Ok()) return false;
-  const Surface area =
-      screen.Copy(v.x1 - kPictureMargin, v.y1 - kPictureMargin, kMapAreaWidth + 2 * kPictureMargin,
-                  kMapAreaHeight + 2 * kPictureMargin);
-  Surface picture(kPictureWidth, kPictureHeight);
-  Graphics frame(picture);
-  FillAll(frame, kPictureWidth, kPictureHeight);
-  picture.Paste(area, 0, kPictureTitleHeight);
-  DrawFrameTexts(store, frame);
-  return frame.Ok() && picture.EncodePng(bytes);
+// The laid-out map drawn where the frame puts it, onto light grey, with the frame's texts.
+bool DrawFramedMap(SectorStore& store, const RegionalMap& map, const PictureFrame& frame,
+                   Graphics& gfx) {
+  FillAll(gfx, frame.width, frame.height);
+  gfx.SetViewPort(frame.mapX, frame.mapY, frame.mapX + kMapAreaWidth, frame.mapY + kMapAreaHeight,
+                  false);
+  DrawRegionalMap(store, map, gfx, true);
+  if (!gfx.Ok()) return false;
+  DrawFrameTexts(store, frame, gfx);
+  return gfx.Ok();
 }
 
-bool EncodeSvg(SectorStore& store, RegionalMap& map, std::string& bytes) {
-  SvgDocument document(kPictureWidth, kPictureHeight);
+bool EncodePng(SectorStore& store, const RegionalMap& map, std::string& bytes) {
+  const PictureFrame frame = MapPictureFrame(map);
+  Surface picture(frame.width, frame.height);
+  Graphics gfx(picture);
+  return DrawFramedMap(store, map, frame, gfx) && picture.EncodePng(bytes);
+}
+
+bool EncodeSvg(SectorStore& store, const RegionalMap& map, std::string& bytes) {
+  const PictureFrame frame = MapPictureFrame(map);
+  SvgDocument document(frame.width, frame.height);
   Graphics gfx(document);
-  FillAll(gfx, kPictureWidth, kPictureHeight);
-  gfx.SetViewPort(kPictureMapX, kPictureMapY, kPictureMapX + kMapAreaWidth,
-                  kPictureMapY + kMapAreaHeight, false);
-  if (!DrawMapArea(store, gfx, map) || !gfx.Ok()) return false;
-  DrawFrameTexts(store, gfx);
-  return gfx.Ok() && document.Finish(bytes);
+  return DrawFramedMap(store, map, frame, gfx) && document.Finish(bytes);
 }
 
 }  // namespace
@@ -127,6 +124,18 @@ std::optional<PictureFormat> PictureFormatOfPath(std::string_view path) {
   return std::nullopt;
 }
 
+PictureFrame MapPictureFrame(const RegionalMap& map) {
+  const MapExtent e = MapDrawingExtent(map);
+  const int drawnWidth = e.x2 - e.x1;
+  const int drawnHeight = e.y2 - e.y1;
+  PictureFrame frame;
+  frame.width = std::max(drawnWidth + 2 * kPictureMargin, kPictureMinWidth);
+  frame.height = kPictureTitleHeight + drawnHeight + 2 * kPictureMargin + kPictureLegendHeight;
+  frame.mapX = (frame.width - drawnWidth) / 2 - e.x1;
+  frame.mapY = kPictureTitleHeight + kPictureMargin - e.y1;
+  return frame;
+}
+
 std::string MapPictureTitle(const SectorStore& store) {
   const std::string file =
       store.DatabaseFile.empty() ? std::string("untitled") : BaseName(store.DatabaseFile);
@@ -136,6 +145,8 @@ std::string MapPictureTitle(const SectorStore& store) {
 bool EncodeMapPicture(SectorStore& store, PictureFormat format, RegionalMap& map,
                       std::string& bytes) {
   bytes.clear();
+  // Laid out for the window's map area, as the window lays it out.
+  if (!LayoutRegionalMap(store, kMapAreaWidth, kMapAreaHeight, map)) return false;
   return format == PictureFormat::kPng ? EncodePng(store, map, bytes)
                                        : EncodeSvg(store, map, bytes);
 }

@@ -16,25 +16,33 @@ enum class PictureFormat { kPng, kSvg };
 // other name.
 std::optional<PictureFormat> PictureFormatOfPath(std::string_view path);
 
-// The picture files' own frame around the map area: a margin in which nodes and labels at the
-// edge are drawn whole, a title line above (the centre sector and the database's name) and a
-// legend below.
+// The picture files' own frame around the map: a margin round what is drawn (the nodes, their
+// links and stubs), a title line above (the centre sector and the database's name) and a legend
+// below. The picture is cut to the drawing, which stands in its middle, and is at least as wide
+// as the legend.
 inline constexpr int kPictureMargin = 20;
 inline constexpr int kPictureTitleHeight = 24;
 inline constexpr int kPictureLegendHeight = 28;
-inline constexpr int kPictureWidth = kMapAreaWidth + 2 * kPictureMargin;
-inline constexpr int kPictureHeight =
-    kPictureTitleHeight + kMapAreaHeight + 2 * kPictureMargin + kPictureLegendHeight;
-// Where the map area's top-left corner lies in the picture.
-inline constexpr int kPictureMapX = kPictureMargin;
-inline constexpr int kPictureMapY = kPictureTitleHeight + kPictureMargin;
+inline constexpr int kPictureMinWidth = 5 * 110 + 2 * kPictureMargin;
+
+// How a laid-out map lies in its picture.
+struct PictureFrame {
+  int width = 0;
+  int height = 0;
+  // Where the map area's top-left corner (the origin of the nodes' positions) lies in the
+  // picture; negative when the drawing does not reach that corner.
+  int mapX = 0;
+  int mapY = 0;
+};
+PictureFrame MapPictureFrame(const RegionalMap& map);
 
 // "Regional map around sector 1234 - demo.dtb" ("untitled" before the universe has a file).
 std::string MapPictureTitle(const SectorStore& store);
 
-// The map area around store.CenterSector, drawn as the map window draws it, in the frame above
-// (kPictureWidth x kPictureHeight pixels), encoded into bytes; the layout is left in map. False
-// when the centre is not a sector of the universe or the picture could not be made.
+// The map area around store.CenterSector, laid out as the map window lays it out, drawn in the
+// frame above and encoded into bytes; the layout is left in map. Labels on unexplored nodes are
+// dark, to be read on their hatching. False when the centre is not a sector of the universe or
+// the picture could not be made.
 bool EncodeMapPicture(SectorStore& store, PictureFormat format, RegionalMap& map,
                       std::string& bytes);
 

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "map/map_picture.h"
@@ -36,6 +37,20 @@ std::string SaveSmallUniverse(const TempDir& dir) {
   return db;
 }
 
+// The frame of the picture of a map whose node table nvq-cli printed ("SECTOR X Y CLASS").
+PictureFrame FrameOfNodes(const std::string& table) {
+  RegionalMap map;
+  std::istringstream nodes(table);
+  for (int s = 0, x = 0, y = 0, c = 0; nodes >> s >> x >> y >> c;) {
+    MapNode node;
+    node.Sector = static_cast<std::uint16_t>(s);
+    node.X = x;
+    node.Y = y;
+    map.MapNodes.push_back(node);
+  }
+  return MapPictureFrame(map);
+}
+
 std::vector<std::string> FilesIn(const TempDir& dir) {
   std::vector<std::string> names;
   for (const DirectoryEntry& entry : RealFileSystem().ListDirectory(dir.path())) {
@@ -59,40 +74,67 @@ TEST(CliMap, PrintsTheNodeTable) {
   EXPECT_EQ(Cli({"map", db, "--center", "999", "--nodes"}).out, "999 264 168 255\n");
 }
 
-TEST(CliMap, WritesThePictureOfTheMapArea) {
+TEST(CliMap, WritesThePictureOfTheMapFramedOnWhatIsDrawn) {
   TempDir dir;
   const std::string db = SaveSmallUniverse(dir);
   const std::string png = dir.File("map.png");
-  const CliRun run = Cli({"map", db, "--center", "1", "--out", png});
+  const CliRun run = Cli({"map", db, "--center", "1", "--out", png, "--nodes"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "");
+  const PictureFrame frame = FrameOfNodes(run.out);
   const std::string bytes = test::ReadFileBytes(png);
   const test::PngSize size = test::PngSizeOf(bytes);
-  EXPECT_EQ(size.width, static_cast<unsigned>(kPictureWidth));
-  EXPECT_EQ(size.height, static_cast<unsigned>(kPictureHeight));
+  ASSERT_EQ(size.width, static_cast<unsigned>(frame.width));
+  ASSERT_EQ(size.height, static_cast<unsigned>(frame.height));
+  EXPECT_EQ(frame.width, kPictureMinWidth) << "a small map: as wide as the legend";
 
-  // Read back: light grey all round, the centre's dark grey disc in the middle of the map area,
-  // a title above it and a legend below it.
+  // Read back: light grey all round, the centre's dark grey disc, a title above the map and a
+  // legend below it, and the map in the middle between them: as much room on the left as on
+  // the right, above as below, and no more than a margin and a stub's length of it.
   CairoSurface image(cairo_image_surface_create_from_png(png.c_str()));
   ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
   const PixelView pixels(cairo_image_surface_get_data(image.get()),
-                         cairo_image_surface_get_stride(image.get()), kPictureWidth,
-                         kPictureHeight);
+                         cairo_image_surface_get_stride(image.get()), frame.width, frame.height);
   EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(0, 0)), colour::kLightGrey);
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureWidth - 1, kPictureHeight - 1)),
-            colour::kLightGrey);
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + 264, kPictureMapY + 168 + 9)),
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(frame.width - 1, frame.height - 1)), colour::kLightGrey);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(frame.mapX + 264, frame.mapY + 168 + 9)),
             colour::kDarkGrey);
+  const int bandTop = kPictureTitleHeight;
+  const int bandBottom = frame.height - kPictureLegendHeight;
+  int left = frame.width;
+  int right = -1;
+  int top = frame.height;
+  int bottom = -1;
+  for (int y = bandTop; y < bandBottom; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      if (PaletteIndexOf(pixels.RgbAt(x, y)) == colour::kLightGrey) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, left);
+  EXPECT_NEAR(left, frame.width - 1 - right, 1);
+  EXPECT_NEAR(top - bandTop, bandBottom - 1 - bottom, 1);
+  EXPECT_GE(top - bandTop, kPictureMargin);
+  EXPECT_LE(top - bandTop, kPictureMargin + 18);
   const auto blackIn = [&](int y1, int y2) {
     int count = 0;
     for (int y = y1; y < y2; ++y) {
-      for (int x = 0; x < kPictureWidth; ++x) count += PaletteIndexOf(pixels.RgbAt(x, y)) == 0;
+      for (int x = 0; x < frame.width; ++x) count += PaletteIndexOf(pixels.RgbAt(x, y)) == 0;
     }
     return count;
   };
   EXPECT_GT(blackIn(0, kPictureTitleHeight), 100) << "the title";
-  EXPECT_EQ(blackIn(kPictureTitleHeight, kPictureMapY), 0) << "nothing but the margin";
-  EXPECT_GT(blackIn(kPictureHeight - kPictureLegendHeight, kPictureHeight), 100) << "the legend";
+  EXPECT_GT(blackIn(bandBottom, frame.height), 100) << "the legend";
+  // Sector 2 is unexplored: its hatched disc carries its number in black, to be read.
+  int dark = 0;
+  for (int y = frame.mapY + 167 - 4; y <= frame.mapY + 167 + 3; ++y) {
+    for (int x = frame.mapX + 343 - 3; x <= frame.mapX + 343 + 3; ++x) {
+      dark += PaletteIndexOf(pixels.RgbAt(x, y)) == colour::kBlack;
+    }
+  }
+  EXPECT_GT(dark, 3) << "the label of an unexplored node";
 
   const std::string svg = dir.File("map.SVG");
   const CliRun vector = Cli({"map", db, "--center", "1", "--out", svg, "--nodes"});
@@ -101,8 +143,8 @@ TEST(CliMap, WritesThePictureOfTheMapArea) {
   const std::string text = test::ReadFileBytes(svg);
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
   EXPECT_NE(text.find("<svg"), std::string::npos);
-  EXPECT_NE(text.find("width=\"" + std::to_string(kPictureWidth) + "px\" height=\"" +
-                      std::to_string(kPictureHeight) + "px\""),
+  EXPECT_NE(text.find("width=\"" + std::to_string(frame.width) + "px\" height=\"" +
+                      std::to_string(frame.height) + "px\""),
             std::string::npos);
   EXPECT_NE(text.find("</svg>"), std::string::npos);
 
@@ -121,7 +163,8 @@ TEST(CliMap, ANodeAtTheEdgeOfTheAreaIsWholeInThePicture) {
   const std::string png = dir.File("map.png");
   const CliRun run = Cli({"map", db, "--center", "964", "--out", png, "--nodes"});
   ASSERT_EQ(run.code, 0) << run.err;
-  // The node nearest the top: its disc reaches above the area, into the margin.
+  const PictureFrame frame = FrameOfNodes(run.out);
+  // The node nearest the top: its disc reaches above the area, and is whole in the picture.
   int sector = 0;
   int x = 0;
   int y = 1000;
@@ -133,13 +176,10 @@ TEST(CliMap, ANodeAtTheEdgeOfTheAreaIsWholeInThePicture) {
   CairoSurface image(cairo_image_surface_create_from_png(png.c_str()));
   ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
   const PixelView pixels(cairo_image_surface_get_data(image.get()),
-                         cairo_image_surface_get_stride(image.get()), kPictureWidth,
-                         kPictureHeight);
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + x, kPictureMapY + y - 10)),
-            colour::kDarkGrey)
+                         cairo_image_surface_get_stride(image.get()), frame.width, frame.height);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(frame.mapX + x, frame.mapY + y - 10)), colour::kDarkGrey)
       << "sector " << sector << " at " << x << "," << y;
-  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(kPictureMapX + x, kPictureMapY + y - 14)),
-            colour::kLightGrey);
+  EXPECT_EQ(PaletteIndexOf(pixels.RgbAt(frame.mapX + x, frame.mapY + y - 14)), colour::kLightGrey);
 }
 
 TEST(CliMap, ErrorsNameTheFileAndWriteNothing) {

@@ -285,6 +285,8 @@ TEST(OnlineSessionLine, ALineThatCannotBeOpenedEndsTheJobAndSaysWhy) {
   f.Line().state = LineState::kFailed;
   f.Line().reason = "connection refused";
   OnlineSession& s = f.Open();
+  // Said at once, before any pass.
+  EXPECT_EQ(s.StatusText(), "Cannot open COM 1 (telnet://127.0.0.1:2002): connection refused");
   s.Pass();
   EXPECT_EQ(s.StatusText(), "Cannot open COM 1 (telnet://127.0.0.1:2002): connection refused");
   EXPECT_TRUE(s.LineLost());
