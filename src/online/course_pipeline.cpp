@@ -70,11 +70,18 @@ bool CoursePipeline::StepPipelined(OnlineJobContext& session, CourseSource& sour
   const auto now = session.Now();
   const std::string_view current = session.CurrentLine();
   if (linesRead_ < 0) {
-    // The first requests go out at the computer prompt; the lines before it are no replies.
-    if (!Holds(current, kComputerPrompt)) return true;
+    // The first requests go out at the computer prompt once the host has rested there a while:
+    // what an earlier job typed ahead may still be answered, and those are no replies to these.
+    if (session.LinesCompleted() != settleLines_ || current.size() != lastCurrentSize_ ||
+        settleLines_ < 0) {
+      settleLines_ = session.LinesCompleted();
+      lastCurrentSize_ = current.size();
+      lastActivity_ = now;
+      return true;
+    }
+    if (!Holds(current, kComputerPrompt) || now - lastActivity_ < kSettle) return true;
     linesRead_ = session.LinesCompleted();
     lastActivity_ = now;
-    lastCurrentSize_ = current.size();
   }
   const std::int64_t fresh = session.LinesCompleted() - linesRead_;
   if (fresh > 0 || current.size() != lastCurrentSize_) lastActivity_ = now;

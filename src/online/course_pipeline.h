@@ -43,6 +43,8 @@ class CoursePipeline {
   // A host silent this long (or four times its slowest reply, when longer) with requests
   // outstanding has dropped them.
   static constexpr std::chrono::milliseconds kSilentHost{1500};
+  // How long the host rests at its prompt, nothing more arriving, before the first requests.
+  static constexpr std::chrono::milliseconds kSettle{250};
 
   explicit CoursePipeline(int window);
 
@@ -78,6 +80,7 @@ class CoursePipeline {
   std::string fallbackReason_;
   std::deque<Request> outstanding_;
   std::int64_t linesRead_ = -1;  // -1: not yet in step with the session
+  std::int64_t settleLines_ = -1;
   std::chrono::steady_clock::time_point lastActivity_{};
   std::size_t lastCurrentSize_ = 0;
   std::chrono::steady_clock::duration slowestReply_{};

@@ -14,8 +14,8 @@
 namespace nvq {
 
 // What a connection has learned about the game beyond one job: the ship computer's prompt,
-// once reached, stays reached for as long as the connection lives. A new connection starts
-// without it.
+// once reached, stays reached for as long as the connection lives and only the jobs type on it
+// (a player's keys through the proxy may leave it). A new connection starts without it.
 struct OnlineProgramState {
   bool ComputerReady = false;
 };

@@ -9,7 +9,7 @@ namespace {
 // descriptor (a host name still being looked up) is looked at again after the shorter one.
 constexpr std::chrono::milliseconds kLongestWait{1000};
 constexpr std::chrono::milliseconds kNoDescriptorWait{10};
-constexpr std::chrono::milliseconds kDrainQuiet{50};
+constexpr std::chrono::milliseconds kDrainQuiet{100};
 constexpr std::chrono::milliseconds kDrainLongest{300};
 
 }  // namespace

@@ -29,7 +29,7 @@ HeadlessOutcome RunSessionHeadless(OnlineSession& session, const ComDriver& driv
                                    TerminationSignals* signals = nullptr);
 
 // Before the line is closed: reads what the host still sends into the session's log, while it
-// keeps coming with pauses shorter than a twentieth of a second, for a few tenths at most.
+// keeps coming with pauses shorter than a tenth of a second, for 0.3 s at most.
 void DrainSession(OnlineSession& session, DescriptorWait& wait, Clock& clock);
 
 }  // namespace nvq

@@ -13,6 +13,7 @@ namespace {
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 constexpr std::string_view kDeadEndsFile = "deadends.txt";
+constexpr std::string_view kComputerPromptText = "(?=Help)?";
 }  // namespace
 
 OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
@@ -30,8 +31,11 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
   if (settings) driver.ComOpen(*settings);
   connection_ = driver.Connection();
   if (connection_ == nullptr) return;
-  // The game waits where the last job left it, at the prompt it printed then.
-  for (const char ch : connection_->UnfinishedLine()) history_.Append(ch);
+  // The game waits where the last job left it, at the computer prompt it printed then; a job
+  // that has to activate the computer first waits for what its keys bring instead.
+  if (connection_->Game().ComputerReady) {
+    for (const char ch : connection_->UnfinishedLine()) history_.Append(ch);
+  }
   switch (connection_->Line().State()) {
     case LineState::kConnecting:
       ShowStatus("Connecting to " + LineTitle() + "...");
@@ -48,6 +52,14 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
 }
 
 OnlineSession::~OnlineSession() {
+  if (connection_ != nullptr && !lineLost_) {
+    // What has arrived is logged, and tells where the game is: a job that ended, or was left,
+    // anywhere but at the computer prompt leaves the next one to activate the computer again.
+    Drain();
+    if (connection_->UnfinishedLine().find(kComputerPromptText) == std::string::npos) {
+      connection_->Game().ComputerReady = false;
+    }
+  }
   log_.Flush();
   // A connect that has not been made yet has no game to keep: ending the session gives it up.
   if (connection_ != nullptr && connection_->Line().State() == LineState::kConnecting) {

@@ -119,7 +119,11 @@ void TelnetProxy::Pump() {
   const bool hostTakes = !host_ || host_->Line().QueuedOutput() < GameLine::kQueueLimit;
   client_->Pump(scratch_, hostTakes ? kPumpBytes : 0);
   // During a job the player watches; what they type would disturb the job's dialogue.
-  if (!scratch_.empty() && !jobRunning_ && host_) host_->Send(scratch_);
+  if (!scratch_.empty() && !jobRunning_ && host_) {
+    host_->Send(scratch_);
+    // The player may take the game anywhere: the next job finds the computer prompt itself.
+    host_->Game().ComputerReady = false;
+  }
   if (client_->State() != LineState::kOpen) {
     EndClient("");
     return;

@@ -84,6 +84,7 @@ DatabaseImageResult DecodeDtb(const std::string& bytes) {
 
   UniverseImage& image = out.image;
   image.header = header;
+  // The counts were checked above: a .dtb has at least one block of sectors.
   image.sectors.resize(header.SectorCount);
   std::memcpy(image.sectors.data(), bytes.data() + sectorsAt,
               header.SectorCount * sizeof(SectorRecord));

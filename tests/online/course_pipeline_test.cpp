@@ -46,6 +46,12 @@ struct Rig {
       : pipeline(window), source(std::move(list)) {
     s.Feed(ScriptedGame::kComputerPrompt);
   }
+  // The first pass, and the host resting at its prompt long enough for the first requests.
+  void Begin() {
+    pipeline.Step(s, source);
+    s.now += CoursePipeline::kSettle;
+    pipeline.Step(s, source);
+  }
   // Passes until the pipeline is idle at the prompt, a failure pause or the bound.
   void Run(int limit = 1000) {
     for (int i = 0; i < limit && s.running; ++i) {
@@ -74,6 +80,9 @@ struct Rig {
 TEST(CoursePipeline, TypesAheadAndMatchesEveryReplyToItsRequest) {
   Rig r(3);
   r.pipeline.Step(r.s, r.source);
+  EXPECT_EQ(r.s.TakeSent(), "") << "not before the host has rested at its prompt";
+  r.s.now += CoursePipeline::kSettle;
+  r.pipeline.Step(r.s, r.source);
   EXPECT_EQ(r.s.TakeSent(), "f1\r5\rf2\r6\rf3\r7\r") << "three requests before any reply";
   r.Run();
   EXPECT_EQ(r.Shown(), kFour);
@@ -88,6 +97,7 @@ TEST(CoursePipeline, ARefusalInTheMiddleOfTheWindowAnswersItsCourseOnly) {
   r.game.route = [](int from, int to) {
     return from == 2 ? std::string() : std::to_string(from) + " > 9 > " + std::to_string(to);
   };
+  r.Begin();
   r.Run();
   EXPECT_EQ(r.Shown(), kFour);
   EXPECT_TRUE(r.source.shown[1].second.empty()) << "no route from 2 to 6";
@@ -101,6 +111,7 @@ TEST(CoursePipeline, ADroppedRequestTurnsPipeliningOffAndIsAskedAgainOneAtATime)
   Rig r(3);
   int drops = 0;
   r.game.drop = [&](int from, int) { return from == 2 && drops++ == 0; };
+  r.Begin();
   r.Run();
   EXPECT_FALSE(r.pipeline.Pipelined());
   EXPECT_EQ(r.pipeline.FallbackReason(), "the host dropped a course");
@@ -118,6 +129,7 @@ TEST(CoursePipeline, AHostSilentWithRequestsOutstandingHasDroppedThem) {
   Rig r(4);
   int drops = 0;
   r.game.drop = [&](int from, int) { return from == 4 && drops++ == 0; };
+  r.Begin();
   r.Run();
   EXPECT_TRUE(r.pipeline.Pipelined()) << "not before the silence has lasted";
   EXPECT_EQ(r.pipeline.Outstanding(), 1);
@@ -143,7 +155,7 @@ TEST(CoursePipeline, NothingIsStoredUnderAPairThatWasNotAsked) {
     r.game.route = [&](int from, int to) {
       return std::to_string(from) + " > " + std::to_string(!c.inject && from == 2 ? 9 : to);
     };
-    r.pipeline.Step(r.s, r.source);
+    r.Begin();
     if (c.inject) {
       r.s.Receive(
           "\r\nThe shortest path (1 hops, 0 turns) from sector 11 to sector 12 is:\r\n"

@@ -758,7 +758,7 @@ TEST(OnlineEndToEnd, CompleteMappingCancelledGoesOnWhereItStoppedNextTime) {
   std::int64_t before = 0;
   {
     SimHost host(GenerateWorld(13, kSectors), HostOptions{}, server);
-    const CliRun first = player.Online(host.Address(), "complete", {"--max-seconds", "1.5"});
+    const CliRun first = player.Online(host.Address(), "complete", {"--max-seconds", "3"});
     host.Finish();
     ASSERT_EQ(first.code, 4) << first.err;
     for (const std::string& line : OutputLines(first.out)) {

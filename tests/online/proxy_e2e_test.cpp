@@ -338,6 +338,65 @@ TEST(ProxyE2e, AJobRunsOnTheConnectionAndHandsTheKeysBack) {
   }
 }
 
+// Job after job on the proxy's one connection: the second starts where the first left the game
+// (at the computer's prompt, the computer still active), and so does the third, which plots
+// its courses.
+TEST(ProxyE2e, JobsFollowOneAnotherOnTheConnection) {
+  ProxyRig rig;
+  ASSERT_TRUE(rig.listening);
+  rig.LogIn();
+  ASSERT_TRUE(rig.Answer("(?=Help)? : ", ""));
+  NoLineOpener opener;
+  ComDriver driver(opener);
+  std::mt19937 random(1);
+  const OnlineSessionServices services{*rig.store,
+                                       RealFileSystem(),
+                                       RealOutputFiles(),
+                                       RealClock(),
+                                       random,
+                                       rig.dir.File(""),
+                                       std::string(kDefaultCimSequence)};
+  struct Job {
+    int mode;
+    int courses;  // how many to wait for; 0: until the job finishes
+  };
+  for (const Job job : {Job{1, 0}, Job{1, 0}, Job{2, 3}}) {
+    SCOPED_TRACE(job.mode);
+    std::shared_ptr<GameConnection> host = rig.proxy->LendHost();
+    ASSERT_NE(host, nullptr);
+    driver.ComAttach(host);
+    int courses = 0;
+    {
+      OnlineSession session(services, driver, std::nullopt, job.mode, MakeOnlineJob(job.mode));
+      session.SetListener({[&](const std::string& status) {
+                             if (status == "Evaluating course information") ++courses;
+                           },
+                           {}});
+      EXPECT_TRUE(rig.Until(
+          [&] {
+            return session.LineLost() || session.JobFinished() ||
+                   (job.courses > 0 && courses >= job.courses);
+          },
+          &session));
+      EXPECT_FALSE(session.LineLost());
+      if (job.courses == 0) {
+        EXPECT_EQ(session.StatusText(), "CIM successfully terminated");
+      }
+      // Before the job ends, the game's answer to what it typed last has come.
+      ASSERT_TRUE(rig.Until(
+          [&] { return session.CurrentLine().find("(?=Help)?") != std::string_view::npos; },
+          &session));
+    }
+    // A finished CIM update leaves the game at the computer prompt, still active.
+    if (job.courses == 0) {
+      EXPECT_TRUE(host->Game().ComputerReady);
+    }
+    rig.proxy->EndJob();
+    driver.Release();
+  }
+  EXPECT_TRUE(rig.proxy->ClientConnected());
+}
+
 // The client leaves in the middle of a job: the connection ends, and the job sees its line gone.
 TEST(ProxyE2e, AClientLeavingMidJobEndsTheConnection) {
   ProxyRig rig;

@@ -55,6 +55,23 @@ TEST(SectorListWindow, ShowsTitleHeadingAndTheFirstSectors) {
   h.app.Run();
 }
 
+TEST(SectorListWindow, FiveDigitSectorsOpenItWiderAndAreTypedWhole) {
+  Universe u(30000, 30000);
+  u.Warps(21068, {13457, 29999});
+  u.Port(21068, 3);
+  HeadlessApp h;
+  RunDumpSectorsCommand(h.app, u.store());
+  h.term.Type("210689");  // the sixth digit is not taken
+  h.term.Key(ui::kKeyEnter);
+  h.term.Then([&] {
+    EXPECT_EQ(h.term.TextAt(kSectorRowX, kSectorRowY, 48),
+              Padded(" 21068   13457 29999", 45) + "SBB")
+        << h.Screen();
+    EXPECT_EQ(h.term.TextAt(kSectorRowX, kSectorRowY + 1, 6), " 21069");
+  });
+  h.app.Run();
+}
+
 TEST(SectorListWindow, UnexploredSectorsStandApartFromExploredOnes) {
   Universe u(1000, 1000);
   u.Warps(2, {3});
