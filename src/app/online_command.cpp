@@ -1,7 +1,9 @@
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/commands.h"
+#include "app/database_commands.h"
 #include "app/universe_app.h"
 #include "online/cim_sequence.h"
 #include "online/cim_setting.h"
@@ -50,10 +52,21 @@ void TUniverseApp::RunOnline(int onlineMode) {
                                                 Random(), ProgramDir(), cimSequence},
                           *comDriver_, settings, onlineMode, std::move(job));
     TOnlineDialog dialog(session);
-    // The unsaved mark appears as soon as the job has learned something, not only at the end.
-    const std::size_t before = UniverseFingerprint(Store());
-    dialog.SetProgressCheck([this, before] {
-      if (!UnsavedChanges() && UniverseFingerprint(Store()) != before) SetUnsavedChanges(true);
+    // The unsaved mark appears as soon as the job has learned something, not only at the end;
+    // an .nvqdb takes what it learned in a small commit at most once a second.
+    dialog.SetProgressCheck([this, saved = UniverseFingerprint(Store()),
+                             committedAt = services_.clock.Now()]() mutable {
+      const std::size_t now = UniverseFingerprint(Store());
+      if (now == saved) return;
+      if (services_.clock.Now() - committedAt >= std::chrono::seconds(1)) {
+        committedAt = services_.clock.Now();
+        if (CommitChanges(Databases())) {
+          saved = now;
+          SetUnsavedChanges(false);
+          return;
+        }
+      }
+      if (!UnsavedChanges()) SetUnsavedChanges(true);
     });
     ExecView(dialog);
   }

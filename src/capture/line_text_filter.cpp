@@ -2,7 +2,7 @@
 
 namespace nvq {
 
-void LineTextFilter::Append(char ch, std::string& text) {
+void LineTextFilter::AppendControl(char ch, std::string& text) {
   if (ch == AnsiStripper::kEsc) escape_ = true;
   const char* const at = &ch;
   if (stripper_.Skip(at, at + 1) != at) return;  // part of a control sequence, or a CR
@@ -15,11 +15,7 @@ void LineTextFilter::Append(char ch, std::string& text) {
     }
     return;
   }
-  if (text.size() < maxLength_) {
-    text.push_back(ch);
-  } else {
-    ++beyond_;
-  }
+  AppendText(ch, text);
 }
 
 std::string LineTextFilter::TextOf(std::string_view line, std::size_t maxLength) {

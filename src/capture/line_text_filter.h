@@ -24,7 +24,14 @@ class LineTextFilter {
     escape_ = false;
   }
   // Adds byte ch of the line (never a LF) to text, the line's text so far.
-  void Append(char ch, std::string& text);
+  void Append(char ch, std::string& text) {
+    // Most bytes are text between sequences.
+    if (static_cast<unsigned char>(ch) >= 0x20 && stripper_.InText()) {
+      AppendText(ch, text);
+    } else {
+      AppendControl(ch, text);
+    }
+  }
   // Whether an escape character came in the line.
   bool SawEscape() const { return escape_; }
 
@@ -32,6 +39,15 @@ class LineTextFilter {
   static std::string TextOf(std::string_view line, std::size_t maxLength);
 
  private:
+  void AppendText(char ch, std::string& text) {
+    if (text.size() < maxLength_) {
+      text.push_back(ch);
+    } else {
+      ++beyond_;
+    }
+  }
+  void AppendControl(char ch, std::string& text);
+
   std::size_t maxLength_;
   AnsiStripper stripper_;
   std::size_t beyond_ = 0;  // characters beyond the cut
