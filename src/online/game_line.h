@@ -31,6 +31,9 @@ class GameLine {
   virtual int Descriptor() const = 0;
   // True while a connect is under way or sent bytes wait for room in the system's buffer.
   virtual bool WantsWrite() const = 0;
+  // False while Pump would read nothing because what it must send first has no room: a caller
+  // then waits for the line to become writable only.
+  virtual bool WantsRead() const { return true; }
 
   // Completes a connect, sends what is queued and appends at most maxBytes received data bytes
   // to received (protocol bytes such as telnet negotiation never appear there). Reads nothing

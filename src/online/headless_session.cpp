@@ -37,7 +37,9 @@ HeadlessOutcome RunSessionHeadless(OnlineSession& session, const ComDriver& driv
     const GameLine* line = driver.Line();
     if (fd < 0) timeout = std::min(timeout, kNoDescriptorWait);
     const bool forWrite = line != nullptr && line->WantsWrite();
-    if (signals != nullptr) {
+    if (line != nullptr && !line->WantsRead()) {
+      wait.WaitToWrite(fd, signals != nullptr ? signals->Descriptor() : -1, timeout);
+    } else if (signals != nullptr) {
       wait.WaitOrWake(fd, forWrite, signals->Descriptor(), timeout);
     } else {
       wait.Wait(fd, forWrite, timeout);

@@ -25,6 +25,7 @@ class StreamLine : public GameLine {
   void Pump(std::string& received, std::size_t maxBytes) override;
   void Send(std::string_view bytes) override;
   std::size_t QueuedOutput() const override { return output_.size(); }
+  bool WantsRead() const override { return output_.size() < kQueueLimit; }
   void Close() override;
 
   // The reason for a line that could not be opened: the system's text for error, starting

@@ -85,10 +85,16 @@ bool TelnetProxy::Listen(std::string& error) {
 
 std::vector<WatchedDescriptor> TelnetProxy::Watched() const {
   std::vector<WatchedDescriptor> watched{{acceptPaused_ ? -1 : listener_, false}};
-  if (client_) watched.push_back({client_->Descriptor(), client_->WantsWrite()});
+  // The client's keys are read only while the host takes them (see Pump).
+  const bool hostTakes = !host_ || host_->Line().QueuedOutput() < GameLine::kQueueLimit;
+  if (client_) {
+    watched.push_back(
+        {client_->Descriptor(), client_->WantsWrite(), hostTakes && client_->WantsRead()});
+  }
   // While a job runs, the job's session reads the host; while the client lags, nobody does.
   if (host_ && !jobRunning_ && !(client_ && client_->WantsWrite())) {
-    watched.push_back({host_->Line().Descriptor(), host_->Line().WantsWrite()});
+    watched.push_back(
+        {host_->Line().Descriptor(), host_->Line().WantsWrite(), host_->Line().WantsRead()});
   }
   return watched;
 }

@@ -9,10 +9,12 @@
 
 namespace nvq {
 
-// A descriptor to wait on, for reading and, with forWrite, for writing too.
+// A descriptor to wait on, for reading (unless forRead is false: its reader takes no more for
+// now) and, with forWrite, for writing too.
 struct WatchedDescriptor {
   int fd = -1;
   bool forWrite = false;
+  bool forRead = true;
 };
 
 // The system calls of a server: a listening socket, accepting connections, and waiting on

@@ -18,6 +18,14 @@ class PollDescriptorWait final : public DescriptorWait {
     ::poll(&entry, fd < 0 ? 0 : 1, milliseconds);
   }
 
+  void WaitToWrite(int fd, int wakeFd, std::chrono::milliseconds timeout) override {
+    pollfd entries[2] = {};
+    nfds_t count = 0;
+    if (fd >= 0) entries[count++] = {fd, POLLOUT, 0};
+    if (wakeFd >= 0) entries[count++] = {wakeFd, POLLIN, 0};
+    ::poll(entries, count, static_cast<int>(timeout.count()));
+  }
+
   void WaitOrWake(int fd, bool forWrite, int wakeFd, std::chrono::milliseconds timeout) override {
     pollfd entries[2] = {};
     nfds_t count = 0;

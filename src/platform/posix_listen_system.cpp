@@ -85,7 +85,8 @@ class PosixListenSystem final : public ListenSystem {
     std::vector<pollfd> polls;
     for (const WatchedDescriptor& w : watched) {
       if (w.fd < 0) continue;
-      polls.push_back({w.fd, static_cast<short>(POLLIN | (w.forWrite ? POLLOUT : 0)), 0});
+      polls.push_back(
+          {w.fd, static_cast<short>((w.forRead ? POLLIN : 0) | (w.forWrite ? POLLOUT : 0)), 0});
     }
     ::poll(polls.data(), polls.size(), static_cast<int>(timeout.count()));
   }
