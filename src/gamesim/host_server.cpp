@@ -138,6 +138,8 @@ void HostServer::Accept() {
   auto player = std::make_unique<Player>(fd, world_, hostOptions_);
   if (options_.telnet) {
     player->telnet = telnet_init(kHostOptions.data(), &Player::OnTelnet, 0, player.get());
+    // Without its telnet state the player cannot be served; the connection is closed.
+    if (player->telnet == nullptr) return;
     telnet_negotiate(player->telnet, TELNET_WILL, TELNET_TELOPT_ECHO);
     telnet_negotiate(player->telnet, TELNET_WILL, TELNET_TELOPT_SGA);
     telnet_negotiate(player->telnet, TELNET_DO, TELNET_TELOPT_NAWS);

@@ -23,9 +23,11 @@ ClientLine::ClientLine(LineSystem& system, int fd, std::string name)
     : StreamLine(system, std::move(name)),
       telnet_(telnet_init(kOptions.data(), &ClientLine::OnEvent, 0, this), &telnet_free) {
   Opened(fd);
+  if (telnet_ == nullptr) Lost(std::string("Telnet protocol error: ") + TelnetCodec::kNoStateError);
 }
 
 void ClientLine::Offer(int option, bool enabled) {
+  if (telnet_ == nullptr) return;
   replies_.clear();
   sent_ = &replies_;
   telnet_negotiate(telnet_.get(), enabled ? TELNET_WILL : TELNET_WONT,
@@ -61,7 +63,7 @@ void ClientLine::OnEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self
 }
 
 void ClientLine::Decode(std::string_view raw, std::string& received) {
-  if (!error_.empty()) return;
+  if (!error_.empty() || telnet_ == nullptr) return;
   replies_.clear();
   data_ = &received;
   sent_ = &replies_;

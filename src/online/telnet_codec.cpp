@@ -21,7 +21,9 @@ constexpr std::array<telnet_telopt_t, 5> kOptions = {{
 }  // namespace
 
 TelnetCodec::TelnetCodec()
-    : telnet_(telnet_init(kOptions.data(), &TelnetCodec::OnEvent, 0, this), &telnet_free) {}
+    : telnet_(telnet_init(kOptions.data(), &TelnetCodec::OnEvent, 0, this), &telnet_free) {
+  if (telnet_ == nullptr) error_ = kNoStateError;
+}
 
 TelnetCodec::~TelnetCodec() = default;
 

@@ -22,6 +22,8 @@ class TelnetCodec {
   // The error when the peer starts a compressed stream (COMPRESS2): libtelnet, when built with
   // zlib, begins inflating at once although the option was refused, so the line is given up.
   static constexpr const char* kCompressionError = "compression begun without agreement";
+  // The error when libtelnet could not make its state (no memory): the line cannot be used.
+  static constexpr const char* kNoStateError = "no memory for the telnet state";
 
   TelnetCodec();
   ~TelnetCodec();

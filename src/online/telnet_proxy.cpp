@@ -119,6 +119,7 @@ void TelnetProxy::Pump() {
   const bool hostTakes = !host_ || host_->Line().QueuedOutput() < GameLine::kQueueLimit;
   client_->Pump(scratch_, hostTakes ? kPumpBytes : 0);
   // During a job the player watches; what they type would disturb the job's dialogue.
+  if (!scratch_.empty()) lastKeys_ = storage_.clock.Now();
   if (!scratch_.empty() && !jobRunning_ && host_) {
     host_->Send(scratch_);
     // The player may take the game anywhere: the next job finds the computer prompt itself.
@@ -172,6 +173,10 @@ void TelnetProxy::Accept() {
       continue;  // a connection that broke off while it waited; the next one may be fine
     }
     const int fd = static_cast<int>(accepted.value);
+    if (client_ && MayTakeOver(fd)) {
+      TakeOver(fd);
+      continue;
+    }
     if (client_) {
       // A best effort: the refused client gets one line if its socket takes it at once.
       const std::string busy = kBusyText;
@@ -204,8 +209,30 @@ void TelnetProxy::RefuseWithSpare() {
   if (spare_ < 0) acceptPaused_ = true;
 }
 
+bool TelnetProxy::MayTakeOver(int fd) {
+  if (draining_ || clientAddress_.empty()) return false;
+  if (storage_.clock.Now() - lastKeys_ < kIdleTakeover) return false;
+  return listen_.PeerAddress(fd) == clientAddress_;
+}
+
+void TelnetProxy::TakeOver(int fd) {
+  client_->Send(kTakenOverText);
+  std::string none;
+  client_->Pump(none, 0);
+  client_->Close();
+  ++clientsLeft_;
+  client_ = std::make_unique<ClientLine>(lines_, fd, "client");
+  lastKeys_ = storage_.clock.Now();
+  for (const auto& [option, enabled] : hostOptions_) client_->Offer(option, enabled);
+  client_->Send(kTakeOverText);
+  if (jobRunning_) client_->Send(kJobRunningText);
+}
+
 void TelnetProxy::StartClient(int fd) {
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
+  clientAddress_ = listen_.PeerAddress(fd);
+  lastKeys_ = storage_.clock.Now();
+  hostOptions_.clear();
   std::unique_ptr<GameLine> line = openHost_();
   const std::optional<LineAddress> address = ParseLineAddress(line ? line->Name() : "");
   if (!line || !address || address->kind == LineAddress::Kind::kDevice) {
@@ -219,12 +246,13 @@ void TelnetProxy::StartClient(int fd) {
   hostAddress_ = address->host + ":" + std::to_string(address->port);
   if (auto* telnet = dynamic_cast<TelnetLine*>(&host_->Line())) {
     telnet->OnHostOption([this](int option, bool enabled) {
+      hostOptions_[option] = enabled;
       if (client_) client_->Offer(option, enabled);
     });
   } else {
     // A host of plain TCP negotiates nothing; the game echoes every key itself all the same.
-    client_->Offer(ClientLine::kEcho, true);
-    client_->Offer(ClientLine::kSuppressGoAhead, true);
+    hostOptions_ = {{ClientLine::kEcho, true}, {ClientLine::kSuppressGoAhead, true}};
+    for (const auto& [option, enabled] : hostOptions_) client_->Offer(option, enabled);
   }
   log_ = std::make_unique<SessionLog>(storage_.files, storage_.output, storage_.logDirectory,
                                       SessionLog::Creation::kOnFirstByte);
@@ -250,6 +278,7 @@ void TelnetProxy::EndClient(const std::string& why) {
   }
   CloseHost();
   FinishSession();
+  clientAddress_.clear();
   draining_ = false;
   jobRunning_ = false;
 }
@@ -283,12 +312,14 @@ std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
   client_->Send(kJobRunningText);
   // The player watches the job: the host's output reaches the client as the job's session
   // reads it (the session logs and evaluates it itself), no faster than the client takes it.
-  ClientLine* client = client_.get();
-  host_->SetWatcher({[client] {
-                       const std::size_t queued = client->QueuedOutput();
+  host_->SetWatcher({[this]() -> std::size_t {
+                       if (!client_) return GameLine::kQueueLimit;
+                       const std::size_t queued = client_->QueuedOutput();
                        return queued < GameLine::kQueueLimit ? GameLine::kQueueLimit - queued : 0;
                      },
-                     [client](std::string_view bytes) { client->Send(bytes); }});
+                     [this](std::string_view bytes) {
+                       if (client_) client_->Send(bytes);
+                     }});
   return host_;
 }
 

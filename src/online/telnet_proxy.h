@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "online/game_connection.h"
 #include "online/game_line.h"
 #include "online/session_log.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/listen_system.h"
 #include "platform/output_file.h"
@@ -31,6 +34,7 @@ struct ProxyStorage {
   OutputFiles& output;
   std::string logDirectory;
   SectorStore& store;
+  Clock& clock = RealClock();  // how long the client has been silent
 };
 
 // The proxy between the player's own telnet client and the game host. One client at a time
@@ -38,10 +42,13 @@ struct ProxyStorage {
 // and the bytes are relayed both ways, what the host sends also going into a session log and
 // the live capture. An online job can borrow the host connection: the host's output still
 // reaches the client (the job's own session logs and evaluates it), while the client's keys are
-// held back and dropped. The connection lives until the client leaves or the host closes it;
-// a job that borrowed it sees it end then, and the next client's connection is another one.
-// Each direction is read only while the other side takes what it is given, so neither a slow
-// client nor a host that does not read makes the proxy grow. Nothing here blocks.
+// held back and dropped. A client that has typed nothing for kIdleTakeover gives its place to a
+// new client from the same address, which takes over the game where it stands (the player's
+// own reconnect after a broken link); any other client is turned away while one is connected. The
+// connection lives until the client leaves or the host closes it; a job that borrowed it sees it
+// end then, and the next client's connection is another one. Each direction is read only while the
+// other side takes what it is given, so neither a slow client nor a host that does not read makes
+// the proxy grow. Nothing here blocks.
 class ClientLine;
 
 class TelnetProxy {
@@ -53,6 +60,10 @@ class TelnetProxy {
       "[NVQ] the proxy has no descriptor left for another connection; bye\r\n";
   static constexpr const char* kJobRunningText = "[NVQ] job running; keys are held\r\n";
   static constexpr const char* kJobFinishedText = "[NVQ] job finished; keys are yours\r\n";
+  static constexpr const char* kTakenOverText =
+      "[NVQ] a new client from your address took over the game; bye\r\n";
+  static constexpr const char* kTakeOverText = "[NVQ] you took over the game where it stands\r\n";
+  static constexpr std::chrono::seconds kIdleTakeover{120};
 
   TelnetProxy(LineSystem& lines, ListenSystem& listen, ListenAddress address, HostOpener openHost,
               ProxyStorage storage);
@@ -95,6 +106,9 @@ class TelnetProxy {
   // Takes a waiting connection when no descriptor is left, to refuse it in words.
   void RefuseWithSpare();
   void StartClient(int fd);
+  // Whether the client on fd may take the connected client's place.
+  bool MayTakeOver(int fd);
+  void TakeOver(int fd);
   void EndClient(const std::string& why);
   // What the host sent, outside a job: to the client, the session log and the live capture.
   void HostBytes(std::string_view bytes);
@@ -117,6 +131,9 @@ class TelnetProxy {
   std::string hostAddress_;  // HOST:PORT
   std::unique_ptr<SessionLog> log_;
   std::unique_ptr<LiveCapture> capture_;
+  std::string clientAddress_;
+  std::chrono::steady_clock::time_point lastKeys_{};  // when the client last typed
+  std::map<int, bool> hostOptions_;                   // what the host said of its ECHO and SGA
   bool jobRunning_ = false;
   bool draining_ = false;  // the host has gone; the client gets the rest, then is closed
   int clientsLeft_ = 0;

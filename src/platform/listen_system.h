@@ -29,6 +29,8 @@ class ListenSystem {
   // The next connection waiting on a listening socket, non-blocking; error EAGAIN when none
   // waits.
   virtual SysResult Accept(int fd) = 0;
+  // The numeric address of a connected socket's peer ("127.0.0.1"); empty when unknown.
+  virtual std::string PeerAddress(int /*fd*/) { return {}; }
   // A descriptor that holds nothing (/dev/null), kept in reserve: given up, it makes room to
   // accept one connection when all others are in use.
   virtual SysResult OpenSpare() = 0;

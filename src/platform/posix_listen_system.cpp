@@ -61,6 +61,19 @@ class PosixListenSystem final : public ListenSystem {
     return {client, 0};
   }
 
+  std::string PeerAddress(int fd) override {
+    sockaddr_storage storage{};
+    socklen_t size = sizeof storage;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&storage), &size) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* address =
+        storage.ss_family == AF_INET6
+            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&storage)->sin6_addr)
+            : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&storage)->sin_addr);
+    if (::inet_ntop(storage.ss_family, address, text, sizeof text) == nullptr) return {};
+    return text;
+  }
+
   SysResult OpenSpare() override {
     const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {-1, errno};

@@ -23,6 +23,7 @@
 #include "platform/output_file.h"
 #include "sim_host.h"
 #include "support/cli_run.h"
+#include "support/manual_clock.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/new_database.h"
@@ -79,7 +80,7 @@ class NoLineOpener final : public LineOpener {
 // loopback; the test's thread runs the proxy and the client.
 struct ProxyRig {
   // currentServer: the host behaves like the game's current server.
-  explicit ProxyRig(bool currentServer = false)
+  explicit ProxyRig(bool currentServer = false, Clock& clock = RealClock())
       : current(currentServer),
         host(GenerateWorld(7, kSectors), Host(currentServer), Server(currentServer)),
         context(out, err, RealFileSystem()),
@@ -91,7 +92,7 @@ struct ProxyRig {
           return ConfiguredLineOpener::OpenAddress(RealLineSystem(), host.Address(),
                                                    LineSettings{});
         },
-        ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), *store});
+        ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), *store, clock});
     std::string error;
     listening = proxy->Listen(error);
   }
@@ -394,6 +395,43 @@ TEST(ProxyE2e, JobsFollowOneAnotherOnTheConnection) {
     rig.proxy->EndJob();
     driver.Release();
   }
+  EXPECT_TRUE(rig.proxy->ClientConnected());
+}
+
+// The slot of a silent client: another client is turned away while the connected one has typed
+// lately; once it has been silent for the takeover time, a new client from its address takes
+// the game over where it stands (the same host connection, no new login) and the old one is
+// told so and closed.
+TEST(ProxyE2e, ANewClientTakesOverTheGameOfASilentOne) {
+  test::ManualClock clock;
+  ProxyRig rig(false, clock);
+  ASSERT_TRUE(rig.listening);
+  rig.LogIn();
+  ASSERT_TRUE(rig.Answer("(?=Help)? : ", ""));
+  clock.Advance(TelnetProxy::kIdleTakeover - std::chrono::seconds(1));
+  std::unique_ptr<TelnetLine> early = rig.Connect();
+  std::string refused;
+  ASSERT_TRUE(rig.Until([&] {
+    early->Pump(refused, 1 << 16);
+    return early->State() == LineState::kClosed;
+  }));
+  EXPECT_EQ(refused, TelnetProxy::kBusyText);
+
+  clock.Advance(std::chrono::seconds(1));
+  std::unique_ptr<TelnetLine> old = std::move(rig.client);
+  rig.client = rig.Connect();
+  rig.received.clear();
+  rig.seen.clear();
+  rig.mark = 0;
+  std::string oldSeen;
+  ASSERT_TRUE(rig.Until([&] {
+    old->Pump(oldSeen, 1 << 16);
+    return old->State() == LineState::kClosed;
+  }));
+  EXPECT_NE(oldSeen.find(TelnetProxy::kTakenOverText), std::string::npos);
+  ASSERT_TRUE(rig.Seen("you took over the game"));
+  rig.client->Send("d");
+  ASSERT_TRUE(rig.Seen("Warps to Sector(s) :")) << "the game went on without a new login";
   EXPECT_TRUE(rig.proxy->ClientConnected());
 }
 
