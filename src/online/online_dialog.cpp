@@ -117,10 +117,13 @@ void TOnlineDialog::ShowNewestLines() {
 void TOnlineDialog::WatchLine() {
   ui::Application* app = App();
   const int fd = session_.WaitDescriptor();
-  if (app == nullptr || fd == watchedFd_) return;
+  // A connect under way, or keys waiting for room in the send buffer, wake the loop too.
+  const bool forWrite = fd >= 0 && session_.LineWantsWrite();
+  if (app == nullptr || (fd == watchedFd_ && forWrite == watchedForWrite_)) return;
   watch_.reset();
   watchedFd_ = fd;
-  if (fd >= 0) watch_ = app->WatchDescriptor(fd);
+  watchedForWrite_ = forWrite;
+  if (fd >= 0) watch_ = app->WatchDescriptor(fd, forWrite);
 }
 
 void TOnlineDialog::HandleEvent(ui::Event& event) {

@@ -59,6 +59,7 @@ class TOnlineDialog : public ui::Dialog {
   THistoryView* historyView_ = nullptr;
   std::unique_ptr<ui::DescriptorWatch> watch_;
   int watchedFd_ = -1;
+  bool watchedForWrite_ = false;
   // The lines received and the current line's length when the history was last shown.
   std::pair<std::int64_t, std::size_t> shownLines_{-1, 0};
   std::function<void()> progressCheck_;

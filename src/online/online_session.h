@@ -188,6 +188,10 @@ class OnlineSession final : public OnlineJobContext {
   const std::string& LogPath() const { return log_.Path(); }
   // The line's descriptor to wait on while the session reads; -1 when there is none to wait on.
   int WaitDescriptor() const;
+  // Whether the session's line waits to write: a connect under way or keys without room yet.
+  bool LineWantsWrite() const {
+    return connection_ != nullptr && !lineLost_ && connection_->Line().WantsWrite();
+  }
   // The descriptor of the session's connection whether it runs or not; -1 without one.
   int LineDescriptor() const {
     return connection_ != nullptr ? connection_->Line().Descriptor() : -1;

@@ -17,14 +17,19 @@ bool IsInside(const View* view, const View& ancestor) {
 }
 }  // namespace
 
-DescriptorWatch::DescriptorWatch(Application& app, int fd) : app_(app), fd_(fd) {
+DescriptorWatch::DescriptorWatch(Application& app, int fd, bool forWrite)
+    : app_(app), fd_(fd), forWrite_(forWrite) {
   app_.watchedFds_.push_back(fd);
+  if (forWrite_) app_.watchedWriteFds_.push_back(fd);
 }
 
 DescriptorWatch::~DescriptorWatch() {
-  auto& fds = app_.watchedFds_;
-  auto it = std::find(fds.begin(), fds.end(), fd_);
-  if (it != fds.end()) fds.erase(it);
+  const auto forget = [this](std::vector<int>& fds) {
+    auto it = std::find(fds.begin(), fds.end(), fd_);
+    if (it != fds.end()) fds.erase(it);
+  };
+  forget(app_.watchedFds_);
+  if (forWrite_) forget(app_.watchedWriteFds_);
 }
 
 Application::Application(Terminal& terminal, Clock& clock)
@@ -121,7 +126,7 @@ void Application::RunModal(View& view) {
       continue;
     }
     Flush();
-    terminal_.WaitForInput(watchedFds_, kWaitTimeout);
+    terminal_.WaitForInput(watchedFds_, watchedWriteFds_, kWaitTimeout);
   }
   DestroyDeferred();
 }
@@ -220,8 +225,8 @@ void Application::HandleResize() {
   MarkDirty();
 }
 
-std::unique_ptr<DescriptorWatch> Application::WatchDescriptor(int fd) {
-  return std::make_unique<DescriptorWatch>(*this, fd);
+std::unique_ptr<DescriptorWatch> Application::WatchDescriptor(int fd, bool forWrite) {
+  return std::make_unique<DescriptorWatch>(*this, fd, forWrite);
 }
 
 void Application::ReleaseMouseCapture(View* view) {

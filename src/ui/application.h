@@ -19,11 +19,11 @@ class MenuBar;
 class StatusLine;
 class Application;
 
-// While it exists, the event loop also wakes up when fd becomes readable; the idle event that
-// follows lets the view that registered it read.
+// While it exists, the event loop also wakes up when fd becomes readable (and, forWrite, when it
+// can take more output); the idle event that follows lets the view that registered it go on.
 class DescriptorWatch {
  public:
-  DescriptorWatch(Application& app, int fd);
+  DescriptorWatch(Application& app, int fd, bool forWrite = false);
   ~DescriptorWatch();
   DescriptorWatch(const DescriptorWatch&) = delete;
   DescriptorWatch& operator=(const DescriptorWatch&) = delete;
@@ -31,6 +31,7 @@ class DescriptorWatch {
  private:
   Application& app_;
   int fd_;
+  bool forWrite_;
 };
 
 // The whole screen: menu bar on the top row, status line on the bottom row, the desktop between
@@ -82,7 +83,7 @@ class Application : public Group {
   void Flush();
   void MarkDirty() { dirty_ = true; }
 
-  std::unique_ptr<DescriptorWatch> WatchDescriptor(int fd);
+  std::unique_ptr<DescriptorWatch> WatchDescriptor(int fd, bool forWrite = false);
   void SetMouseCapture(View* view) { mouseCapture_ = view; }
   void ReleaseMouseCapture(View* view);
   // Drops every reference the loop holds to view or its children (called when it is removed).
@@ -124,6 +125,7 @@ class Application : public Group {
   std::vector<View*> modalStack_;
   std::deque<Command> posted_;
   std::vector<int> watchedFds_;
+  std::vector<int> watchedWriteFds_;
   std::vector<std::unique_ptr<View>> deferred_;
   View* mouseCapture_ = nullptr;
 

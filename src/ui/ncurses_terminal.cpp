@@ -254,9 +254,15 @@ void NcursesTerminal::Beep() {
 }
 
 void NcursesTerminal::WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) {
+  WaitForInput(fds, {}, timeout);
+}
+
+void NcursesTerminal::WaitForInput(std::span<const int> fds, std::span<const int> writeFds,
+                                   std::chrono::milliseconds timeout) {
   std::vector<pollfd> watched;
   watched.push_back({STDIN_FILENO, POLLIN, 0});
   for (int fd : fds) watched.push_back({fd, POLLIN, 0});
+  for (int fd : writeFds) watched.push_back({fd, POLLOUT, 0});
   const int result = ::poll(watched.data(), watched.size(), static_cast<int>(timeout.count()));
   if (result < 0 && errno != EINTR) return;
 }

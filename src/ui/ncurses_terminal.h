@@ -28,6 +28,8 @@ class NcursesTerminal final : public Terminal {
   void Present(const CellBuffer& screen, std::optional<Point> cursor) override;
   std::optional<Event> PollEvent() override;
   void WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) override;
+  void WaitForInput(std::span<const int> fds, std::span<const int> writeFds,
+                    std::chrono::milliseconds timeout) override;
   void Beep() override;
 
  private:

@@ -24,6 +24,14 @@ class Terminal {
   // Blocks until input is waiting on the terminal or one of fds becomes readable, or until the
   // timeout has passed.
   virtual void WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) = 0;
+  // As above, and also returns when one of writeFds can take more output (a connect that
+  // completes, a send buffer with room again). A terminal that cannot wait for that waits for
+  // input only.
+  virtual void WaitForInput(std::span<const int> fds, std::span<const int> writeFds,
+                            std::chrono::milliseconds timeout) {
+    static_cast<void>(writeFds);
+    WaitForInput(fds, timeout);
+  }
   // True once a scripted terminal has delivered all its input; a real terminal never is.
   virtual bool InputExhausted() const { return false; }
   // True when a scripted terminal is about to look at the screen, so that the application shows
