@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The proxy in a real terminal: nvq in one tmux pane, Debian's telnet client in another. The
 # player logs in to nvq-gamesim through nvq, looks around and moves; nvq's status line follows
-# the client; an Update via CIM runs on the player's connection while their keys are held; the
-# player plays on and quits; the saved universe knows the sectors the player saw.
+# the client; an Update via CIM runs on the player's connection while their keys are held, and
+# two more after it; the player plays on and quits; the saved universe knows the sectors the player saw.
 source "$(dirname "$0")/tmux_driver.sh"
 command -v telnet >/dev/null 2>&1 || { echo "telnet is not installed: skipping"; exit 77; }
 
@@ -73,6 +73,16 @@ keys Enter
 wait_gone "Online Activity"
 client_wait "[NVQ] job finished; keys are yours"
 grep -qF "Invalid command" "$transcript" && fail "a key typed during the job reached the host"
+
+# A second job and a third on the same connection, each from the computer's prompt the one
+# before left the game at.
+for job in second third; do
+  keys M-o u
+  wait_for "═ Online Activity ═"
+  wait_for "Status :  CIM successfully terminated"
+  keys Enter
+  wait_gone "Online Activity"
+done
 
 # The player plays on: back from the computer's prompt, the sector again, then quits.
 client_keys "q"
