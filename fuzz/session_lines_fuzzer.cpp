@@ -45,13 +45,12 @@ Outcome Receive(std::string_view stream, std::size_t packetSize) {
   std::mt19937 random{7};
   nvq::test::ScriptedOpener opener;
   nvq::ComDriver driver{opener};
-  nvq::OnlineProgramState program;
   Outcome outcome;
   std::string logPath;
   {
     nvq::OnlineSession session(
         nvq::OnlineSessionServices{universe.store(), fs, output, clock, random, "/nvq/", "cim"},
-        driver, nvq::LineSettings{}, 2, std::make_unique<LookingJob>(), program);
+        driver, nvq::LineSettings{}, 2, std::make_unique<LookingJob>());
     logPath = session.LogPath();
     Require(!logPath.empty(), "the session log is open");
     // Each packet arrives and is read to the end before the next one; a pass reads up to one
