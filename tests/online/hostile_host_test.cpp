@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,21 @@ namespace {
 
 // The most memory nvq-cli may take against any of these hosts. It needs a few megabytes of its
 // own; before the reading was bounded, a storm took it past a gigabyte.
+#if defined(__SANITIZE_ADDRESS__)
+// Built with the address sanitizer, a process keeps what it frees in a quarantine (256 MiB by
+// default) and pays for shadow memory (some 48 MiB at rest): the programs under test get a small
+// quarantine, and the bound room for the sanitizer's own share, so that it still tells bounded
+// from growing.
+constexpr long kMemoryBoundKb = 96 * 1024;
+[[maybe_unused]] const bool kSmallQuarantine = [] {
+  const char* given = std::getenv("ASAN_OPTIONS");
+  std::string options = given != nullptr ? std::string(given) + ":" : std::string();
+  options += "quarantine_size_mb=4";
+  return ::setenv("ASAN_OPTIONS", options.c_str(), 1) == 0;
+}();
+#else
 constexpr long kMemoryBoundKb = 64 * 1024;
+#endif
 
 // The peak resident size of a running process, from /proc; 0 once it has gone.
 long PeakKb(pid_t pid) {
