@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -11,37 +10,22 @@
 #include <thread>
 
 #include "platform/file_system.h"
+#include "support/child_program.h"
 #include "support/session_generator.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
 
-extern char** environ;
-
 namespace nvq {
 namespace {
 
 using test::ReadFileBytes;
+using test::StartChild;
 using test::TempDir;
+using test::WaitForChild;
 
 constexpr int kMaxRuns = 60;
 constexpr auto kMaxTime = std::chrono::seconds(20);
-
-pid_t Start(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
 
 bool Loads(const std::string& path) {
   test::Universe u;
@@ -67,13 +51,13 @@ TEST(CliKill, TheDatabaseIsAlwaysTheOldOrTheNewFile) {
   const std::string db = dir.File("u.dtb");
   const std::string cli = NVQ_CLI_PATH;
   const std::vector<std::string> evaluate = {cli, "evaluate-log", db, log};
-  ASSERT_EQ(Wait(Start({cli, "evaluate-log", db,
-                        std::string(NVQ_SOURCE_DIR) + "/examples/demo-session.log"})),
+  ASSERT_EQ(WaitForChild(StartChild({cli, "evaluate-log", db,
+                                     std::string(NVQ_SOURCE_DIR) + "/examples/demo-session.log"})),
             0);
   const std::string oldBytes = ReadFileBytes(db);
 
   const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(Wait(Start(evaluate)), 0);
+  ASSERT_EQ(WaitForChild(StartChild(evaluate)), 0);
   const auto oneRun = std::chrono::steady_clock::now() - started;
   const std::string newBytes = ReadFileBytes(db);
   ASSERT_NE(oldBytes, newBytes);
@@ -87,10 +71,10 @@ TEST(CliKill, TheDatabaseIsAlwaysTheOldOrTheNewFile) {
   for (int run = 0; run < kMaxRuns && std::chrono::steady_clock::now() - started < kMaxTime;
        ++run) {
     test::WriteFileBytes(db, oldBytes);
-    const pid_t pid = Start(evaluate);
+    const pid_t pid = StartChild(evaluate);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(pid, SIGKILL);
-    Wait(pid);
+    WaitForChild(pid);
     const std::string now = ReadFileBytes(db);
     ASSERT_TRUE(now == oldBytes || now == newBytes) << "run " << run << ": " << now.size();
     ASSERT_TRUE(Loads(db));
@@ -103,7 +87,7 @@ TEST(CliKill, TheDatabaseIsAlwaysTheOldOrTheNewFile) {
   RecordProperty("old", sawOld);
   RecordProperty("new", sawNew);
 
-  ASSERT_EQ(Wait(Start(evaluate)), 0);
+  ASSERT_EQ(WaitForChild(StartChild(evaluate)), 0);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     names.push_back(entry.path().filename().string());

@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -10,38 +9,23 @@
 #include <random>
 #include <thread>
 
+#include "support/child_program.h"
 #include "support/session_generator.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
 #include "universe/database_file.h"
 #include "universe/sqlite_database.h"
 
-extern char** environ;
-
 namespace nvq {
 namespace {
 
 using test::ReadFileBytes;
+using test::StartChild;
 using test::TempDir;
+using test::WaitForChild;
 
 constexpr int kMaxRuns = 40;
 constexpr auto kMaxTime = std::chrono::seconds(20);
-
-pid_t Start(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
 
 // Puts the file back as it was, without the journal a killed writer may have left beside it.
 void Restore(const std::string& path, const std::string& bytes) {
@@ -74,14 +58,14 @@ TEST(SqliteKill, AKilledSaveLeavesTheOldOrTheNewUniverse) {
   const std::string db = dir.File("u.nvqdb");
   const std::string cli = NVQ_CLI_PATH;
   const std::vector<std::string> evaluate = {cli, "evaluate-log", db, log};
-  ASSERT_EQ(Wait(Start({cli, "evaluate-log", db,
-                        std::string(NVQ_SOURCE_DIR) + "/examples/demo-session.log"})),
+  ASSERT_EQ(WaitForChild(StartChild({cli, "evaluate-log", db,
+                                     std::string(NVQ_SOURCE_DIR) + "/examples/demo-session.log"})),
             0);
   const std::string oldBytes = ReadFileBytes(db);
   const UniverseImage oldImage = Read(db);
 
   const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(Wait(Start(evaluate)), 0);
+  ASSERT_EQ(WaitForChild(StartChild(evaluate)), 0);
   const auto oneRun = std::chrono::steady_clock::now() - started;
   const UniverseImage newImage = Read(db);
   ASSERT_FALSE(SameUniverse(oldImage, newImage));
@@ -94,10 +78,10 @@ TEST(SqliteKill, AKilledSaveLeavesTheOldOrTheNewUniverse) {
   for (int run = 0; run < kMaxRuns && std::chrono::steady_clock::now() - started < kMaxTime;
        ++run) {
     Restore(db, oldBytes);
-    const pid_t pid = Start(evaluate);
+    const pid_t pid = StartChild(evaluate);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(pid, SIGKILL);
-    Wait(pid);
+    WaitForChild(pid);
     const UniverseImage now = Read(db);
     const bool isOld = SameUniverse(now, oldImage);
     ASSERT_TRUE(isOld || SameUniverse(now, newImage)) << "run " << run;
@@ -126,10 +110,10 @@ TEST(SqliteKill, AKilledCommitLeavesTheLastWholeCommit) {
   for (int run = 0; run < kMaxRuns && std::chrono::steady_clock::now() - started < kMaxTime;
        ++run) {
     Restore(db, oldBytes);
-    const pid_t pid = Start({child, db, "4000"});
+    const pid_t pid = StartChild({child, db, "4000"});
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(pid, SIGKILL);
-    Wait(pid);
+    WaitForChild(pid);
     const UniverseImage now = Read(db);
     const int last = now.header.CenteredResume;
     for (int n = 1; n < 4000; ++n) {
