@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "loopback_server.h"
+
 namespace nvq::test {
 
 // How a hostile host treats the one connection it accepts.
@@ -32,15 +34,7 @@ enum class Hostility {
 class HostileHost {
  public:
   explicit HostileHost(Hostility hostility) : hostility_(hostility) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 4);
-    socklen_t size = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~HostileHost() {

@@ -29,6 +29,37 @@ using test::TempDir;
 
 constexpr int kMaxRounds = 4000;
 
+// A free port of 127.0.0.1 for a proxy to listen on.
+int FreePort() {
+  const SysResult listening = RealListenSystem().Listen("127.0.0.1", 0);
+  const int port = RealListenSystem().BoundPort(static_cast<int>(listening.value));
+  RealLineSystem().CloseDescriptor(static_cast<int>(listening.value));
+  return port;
+}
+
+// The player's telnet client: waits (bounded) for a text and answers it.
+struct Player {
+  explicit Player(int port) : client(RealLineSystem(), "proxy", "127.0.0.1", port) {}
+  bool Answer(const std::string& text, const std::string& keys) {
+    for (int round = 0; round < kMaxRounds; ++round) {
+      client.Pump(seen, 1 << 16);
+      if (seen.find(text, mark) != std::string::npos) {
+        mark = seen.find(text, mark) + text.size();
+        client.Send(keys);
+        client.Pump(seen, 0);
+        return true;
+      }
+      if (client.State() == LineState::kClosed || client.State() == LineState::kFailed) break;
+      RealListenSystem().WaitAny({{client.Descriptor(), client.WantsWrite()}},
+                                 std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  TelnetLine client;
+  std::string seen;
+  std::size_t mark = 0;
+};
+
 // One player logs in through nvq-cli proxy, looks around and leaves; the database is saved when
 // they leave, SIGTERM ends the program with exit code 143 after another save, and the database
 // is what the log evaluation makes of the session log.
@@ -46,29 +77,13 @@ TEST(ProxyCli, SavesWhenTheClientLeavesAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(RealFileSystem().TryLock(db).status, LockStatus::kBusy)
       << "no other program may write the database while the proxy runs";
 
-  TelnetLine client(RealLineSystem(), "proxy", "127.0.0.1", port);
-  std::string seen;
-  std::size_t mark = 0;
-  auto answer = [&](const std::string& text, const std::string& keys) {
-    for (int round = 0; round < kMaxRounds; ++round) {
-      client.Pump(seen, 1 << 16);
-      if (seen.find(text, mark) != std::string::npos) {
-        mark = seen.size();
-        client.Send(keys);
-        client.Pump(seen, 0);
-        return true;
-      }
-      RealListenSystem().WaitAny({{client.Descriptor(), client.WantsWrite()}},
-                                 std::chrono::milliseconds(5));
-    }
-    return false;
-  };
-  ASSERT_TRUE(answer("Enter your name: ", "Pilot\r\n"));
-  ASSERT_TRUE(answer("Password: ", "secret\r\n"));
-  ASSERT_TRUE(answer("(?=Help)? : ", "d"));
-  ASSERT_TRUE(answer("Warps to Sector(s) :", ""));
+  Player player(port);
+  ASSERT_TRUE(player.Answer("Enter your name: ", "Pilot\r\n"));
+  ASSERT_TRUE(player.Answer("Password: ", "secret\r\n"));
+  ASSERT_TRUE(player.Answer("(?=Help)? : ", "d"));
+  ASSERT_TRUE(player.Answer("Warps to Sector(s) :", ""));
   EXPECT_EQ(proxy.ReadLine(), "Proxy: client connected to " + host.Address().substr(9));
-  client.Close();
+  player.client.Close();
   EXPECT_EQ(proxy.ReadLine(), waiting);
   // The save after the client left comes before the next thing the program waits for.
   for (int round = 0; round < kMaxRounds && !std::filesystem::exists(db); ++round) {
@@ -118,27 +133,11 @@ TEST(ProxyCli, CommitsToAnNvqdbWhileThePlayerPlays) {
   ASSERT_TRUE(waiting.starts_with("Proxy: waiting on 127.0.0.1:")) << waiting;
   const int port = std::stoi(waiting.substr(waiting.rfind(':') + 1));
 
-  TelnetLine client(RealLineSystem(), "proxy", "127.0.0.1", port);
-  std::string seen;
-  std::size_t mark = 0;
-  auto answer = [&](const std::string& text, const std::string& keys) {
-    for (int round = 0; round < kMaxRounds; ++round) {
-      client.Pump(seen, 1 << 16);
-      if (seen.find(text, mark) != std::string::npos) {
-        mark = seen.size();
-        client.Send(keys);
-        client.Pump(seen, 0);
-        return true;
-      }
-      RealListenSystem().WaitAny({{client.Descriptor(), client.WantsWrite()}},
-                                 std::chrono::milliseconds(5));
-    }
-    return false;
-  };
-  ASSERT_TRUE(answer("Enter your name: ", "Pilot\r\n"));
-  ASSERT_TRUE(answer("Password: ", "secret\r\n"));
-  ASSERT_TRUE(answer("(?=Help)? : ", "d"));
-  ASSERT_TRUE(answer("Warps to Sector(s) :", ""));
+  Player player(port);
+  ASSERT_TRUE(player.Answer("Enter your name: ", "Pilot\r\n"));
+  ASSERT_TRUE(player.Answer("Password: ", "secret\r\n"));
+  ASSERT_TRUE(player.Answer("(?=Help)? : ", "d"));
+  ASSERT_TRUE(player.Answer("Warps to Sector(s) :", ""));
 
   // Within a few seconds, the client still connected, the file holds the sector displayed.
   auto explored = [&] {
@@ -151,7 +150,7 @@ TEST(ProxyCli, CommitsToAnNvqdbWhileThePlayerPlays) {
   };
   bool committed = false;
   for (int round = 0; round < 600 && !committed; ++round) {
-    client.Pump(seen, 1 << 16);
+    player.client.Pump(player.seen, 1 << 16);
     committed = explored();
     if (!committed) RealListenSystem().WaitAny({}, std::chrono::milliseconds(10));
   }
@@ -159,7 +158,7 @@ TEST(ProxyCli, CommitsToAnNvqdbWhileThePlayerPlays) {
   EXPECT_EQ(RealFileSystem().TryLock(db).status, LockStatus::kBusy)
       << "a commit keeps the file and its lock";
 
-  client.Close();
+  player.client.Close();
   ::kill(proxy.Pid(), SIGTERM);
   const int status = proxy.End();
   ASSERT_TRUE(WIFEXITED(status));
@@ -171,37 +170,6 @@ TEST(ProxyCli, CommitsToAnNvqdbWhileThePlayerPlays) {
   EXPECT_TRUE(SameUniverse(ReadDatabaseImage(RealFileSystem(), db).image,
                            ReadDatabaseImage(RealFileSystem(), dir.File("file.nvqdb")).image));
 }
-
-// A free port of 127.0.0.1 for a proxy to listen on.
-int FreePort() {
-  const SysResult listening = RealListenSystem().Listen("127.0.0.1", 0);
-  const int port = RealListenSystem().BoundPort(static_cast<int>(listening.value));
-  RealLineSystem().CloseDescriptor(static_cast<int>(listening.value));
-  return port;
-}
-
-// The player's telnet client: waits (bounded) for a text and answers it.
-struct Player {
-  explicit Player(int port) : client(RealLineSystem(), "proxy", "127.0.0.1", port) {}
-  bool Answer(const std::string& text, const std::string& keys) {
-    for (int round = 0; round < kMaxRounds; ++round) {
-      client.Pump(seen, 1 << 16);
-      if (seen.find(text, mark) != std::string::npos) {
-        mark = seen.find(text, mark) + text.size();
-        client.Send(keys);
-        client.Pump(seen, 0);
-        return true;
-      }
-      if (client.State() == LineState::kClosed || client.State() == LineState::kFailed) break;
-      RealListenSystem().WaitAny({{client.Descriptor(), client.WantsWrite()}},
-                                 std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-  TelnetLine client;
-  std::string seen;
-  std::size_t mark = 0;
-};
 
 // A disk that is full when the proxy saves keeps the player playing: they are told once, the
 // status says so, the save is tried again and succeeds once there is room, and the end by
