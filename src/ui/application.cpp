@@ -129,8 +129,8 @@ void Application::RunModal(View& view) {
     // wait ends, at the latest when the frame is due: no change stays unseen longer than that.
     std::chrono::milliseconds timeout = kWaitTimeout;
     if (dirty_ && !FrameDue()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastFlush_ + kFrameInterval -
-                                                                     clock_.Now());
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(lastFlush_ + kFrameInterval - clock_.Now());
       timeout = std::clamp(left, std::chrono::milliseconds(1), kWaitTimeout);
     } else {
       Flush();

@@ -17,7 +17,7 @@ struct ScriptedLineState {
   std::string name = "telnet://127.0.0.1:2002";
   int descriptor = -1;
   bool wantsWrite = false;  // a connect under way or output without room
-  std::string incoming;  // what the host has sent; the session has taken the first `taken`
+  std::string incoming;     // what the host has sent; the session has taken the first `taken`
   std::size_t taken = 0;
   std::string sent;  // everything the session typed
   int pumps = 0;
