@@ -113,6 +113,11 @@ std::string TelnetProxy::LogPath() const {
 void TelnetProxy::Pump() {
   Accept();
   if (!client_) return;
+  // Each side is read for one turn at most: neither a client nor a host that floods holds the
+  // loop, whatever its telnet swallows. The host is held for the turn, which it may end.
+  const std::shared_ptr<GameConnection> host = host_;
+  const ReadTurn::Scope clientTurn(&clientTurn_, storage_.clock);
+  const ReadTurn::Scope hostTurn(host ? &host->Turn() : nullptr, storage_.clock);
   if (draining_) {
     // The host has gone; what it sent last still reaches the client before it is closed.
     std::string none;
@@ -232,6 +237,7 @@ void TelnetProxy::TakeOver(int fd) {
   ++clientsLeft_;
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
   notes_ = ClientNotes();
+  client_->ReadWithin(&clientTurn_);
   lastKeys_ = storage_.clock.Now();
   for (const auto& [option, enabled] : hostOptions_) client_->Offer(option, enabled);
   TellClient(kTakeOverText);
@@ -241,6 +247,7 @@ void TelnetProxy::TakeOver(int fd) {
 void TelnetProxy::StartClient(int fd) {
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
   notes_ = ClientNotes();
+  client_->ReadWithin(&clientTurn_);
   clientAddress_ = listen_.PeerAddress(fd);
   lastKeys_ = storage_.clock.Now();
   hostOptions_.clear();

@@ -11,6 +11,7 @@
 #include "online/client_notes.h"
 #include "online/game_connection.h"
 #include "online/game_line.h"
+#include "online/read_turn.h"
 #include "online/session_log.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -134,6 +135,7 @@ class TelnetProxy {
   int spare_ = -1;             // see RefuseWithSpare
   bool acceptPaused_ = false;  // no descriptor, not even the spare: the listener waits a turn
   int port_ = 0;
+  ReadTurn clientTurn_;  // before client_, which keeps to it
   std::unique_ptr<ClientLine> client_;
   ClientNotes notes_;    // of the current client
   std::string relayed_;  // scratch for RelayToClient
