@@ -286,6 +286,8 @@ void TelnetProxy::HostBytes(std::string_view bytes) {
 }
 
 void TelnetProxy::EndClient(const std::string& why) {
+  // What the host still sends reaches the log, the live capture and the client before both go.
+  CloseHost();
   if (client_) {
     if (!why.empty()) TellClient(why);
     SendNotes(true);
@@ -295,7 +297,6 @@ void TelnetProxy::EndClient(const std::string& why) {
     client_.reset();
     ++clientsLeft_;
   }
-  CloseHost();
   FinishSession();
   clientAddress_.clear();
   draining_ = false;
@@ -304,8 +305,14 @@ void TelnetProxy::EndClient(const std::string& why) {
 
 void TelnetProxy::CloseHost() {
   if (!host_) return;
+  // Outside a job the proxy logs the connection; a job's session reads the rest from the ring.
+  if (!jobRunning_) host_->SetIdleSink([this](std::string_view bytes) { HostBytes(bytes); });
+  host_->DrainThenClose(
+      [this](int fd, std::chrono::milliseconds timeout) {
+        listen_.WaitAny({{fd, false}}, timeout);
+      },
+      storage_.clock);
   host_->SetWatcher({});
-  host_->Close();
   host_.reset();
 }
 
