@@ -86,8 +86,10 @@ TEST(ThreadedLiveCapture, AStoreThatLagsStopsItTakingBytesAndNothingIsLost) {
       fed += packet.size();
     }
     capture.Drain();
-    EXPECT_EQ(capture.BytesStored(), session.size()) << "drained";
+    // All but the line still open, which the end of the stream completes.
+    EXPECT_GT(capture.BytesStored() + 256, session.size()) << "drained";
     capture.Finish();
+    EXPECT_EQ(capture.BytesStored(), session.size());
     EXPECT_EQ(UniverseFingerprint(u.store()), expectedFingerprint);
   }
 }
