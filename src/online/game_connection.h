@@ -10,6 +10,8 @@
 
 #include "online/game_line.h"
 #include "online/history_ring.h"
+#include "online/line_drain.h"
+#include "online/read_turn.h"
 
 namespace nvq {
 
@@ -53,6 +55,10 @@ class GameConnection {
   // Reads at most maxBytes beside the ring (the proxy's relay between jobs).
   void PumpInto(std::string& received, std::size_t maxBytes);
 
+  // What one turn of the caller's loop may read, in all the pumps of that turn (see
+  // ReadTurn::Scope): no host can hold the loop, nor its time limit, nor its signals.
+  ReadTurn& Turn() { return turn_; }
+
   // What the host has sent since its last line feed, without carriage returns, cut at
   // kLineLimit: the prompt the game waits at, for the next job's session.
   const std::string& UnfinishedLine() const { return unfinished_; }
@@ -67,12 +73,22 @@ class GameConnection {
 
   // Closes the line; the ring keeps what was read before. Closing twice is harmless.
   void Close();
+  // Where what the host sends goes while no job reads the connection, when it is drained before
+  // the close: the log of the session that used it last. Null: into the ring, as far as it has
+  // room (a job that still holds the connection reads it from there).
+  using Sink = std::function<void(std::string_view)>;
+  void SetIdleSink(Sink sink) { idleSink_ = std::move(sink); }
+  // The one way a live connection is closed: first what the host still sends is read (the ring's
+  // bytes first) into the idle sink, within LineDrain's bounds, so that the log holds every byte
+  // up to the close.
+  void DrainThenClose(const LineDrain::Wait& wait, Clock& clock);
 
  private:
   void NoteConsumed(char ch);
   // The same for each of bytes, in order.
   void NoteConsumed(std::string_view bytes);
 
+  ReadTurn turn_;  // before line_, which keeps to it
   std::unique_ptr<GameLine> line_;
   OnlineProgramState game_;
   std::array<std::uint8_t, kRingCells> ring_{};
@@ -81,6 +97,7 @@ class GameConnection {
   std::string incoming_;  // scratch for Pump
   std::string unfinished_;
   Watcher watcher_;
+  Sink idleSink_;
   bool closed_ = false;
 };
 

@@ -126,6 +126,11 @@ void TelnetProxy::Pump() {
   }
   Accept();
   if (!client_) return;
+  // Each side is read for one turn at most: neither a client nor a host that floods holds the
+  // loop, whatever its telnet swallows. The host is held for the turn, which it may end.
+  const std::shared_ptr<GameConnection> host = host_;
+  const ReadTurn::Scope clientTurn(&clientTurn_, storage_.clock);
+  const ReadTurn::Scope hostTurn(host ? &host->Turn() : nullptr, storage_.clock);
   if (draining_) {
     // The host has gone; what it sent last still reaches the client before it is closed.
     std::string none;
@@ -148,6 +153,7 @@ void TelnetProxy::Pump() {
     EndClient("");
     return;
   }
+  SendNotes(false);  // a note held past its time goes out even when the host says nothing
   // The host is read only while the client and the live capture keep up, so that a slow client
   // or capture slows the host down instead of filling the memory.
   if (host_ && !jobRunning_ && !client_->WantsWrite() && (!capture_ || capture_->HasRoom())) {
@@ -169,7 +175,8 @@ void TelnetProxy::Pump() {
   // While a job runs, its session reads the host; the proxy only sees that the host has gone.
   if (host_ && !host_->Live() && !(jobRunning_ && host_->Pending() > 0)) {
     const std::string& why = host_->Line().Reason();
-    client_->Send("[NVQ] " + hostAddress_ + ": " + (why.empty() ? "closed" : why) + "\r\n");
+    TellClient("[NVQ] " + hostAddress_ + ": " + (why.empty() ? "closed" : why) + "\r\n");
+    SendNotes(true);
     CloseHost();
     FinishSession();
     draining_ = true;
@@ -239,20 +246,25 @@ bool TelnetProxy::MayTakeOver(int fd) {
 }
 
 void TelnetProxy::TakeOver(int fd) {
-  client_->Send(kTakenOverText);
+  TellClient(kTakenOverText);
+  SendNotes(true);
   std::string none;
   client_->Pump(none, 0);
   client_->Close();
   ++clientsLeft_;
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
+  notes_ = ClientNotes();
+  client_->ReadWithin(&clientTurn_);
   lastKeys_ = storage_.clock.Now();
   for (const auto& [option, enabled] : hostOptions_) client_->Offer(option, enabled);
-  client_->Send(kTakeOverText);
-  if (jobRunning_) client_->Send(kJobRunningText);
+  TellClient(kTakeOverText);
+  if (jobRunning_) TellClient(kJobRunningText);
 }
 
 void TelnetProxy::StartClient(int fd) {
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
+  notes_ = ClientNotes();
+  client_->ReadWithin(&clientTurn_);
   clientAddress_ = listen_.PeerAddress(fd);
   lastKeys_ = storage_.clock.Now();
   hostOptions_.clear();
@@ -284,21 +296,23 @@ void TelnetProxy::StartClient(int fd) {
 
 void TelnetProxy::HostBytes(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (client_) client_->Send(bytes);
+  RelayToClient(bytes);
   if (log_) log_->Write(bytes);
   if (capture_) capture_->Feed(bytes);
 }
 
 void TelnetProxy::EndClient(const std::string& why) {
+  // What the host still sends reaches the log, the live capture and the client before both go.
+  CloseHost();
   if (client_) {
-    if (!why.empty()) client_->Send(why);
+    if (!why.empty()) TellClient(why);
+    SendNotes(true);
     std::string none;
     client_->Pump(none, 0);
     client_->Close();
     client_.reset();
     ++clientsLeft_;
   }
-  CloseHost();
   FinishSession();
   clientAddress_.clear();
   draining_ = false;
@@ -307,8 +321,14 @@ void TelnetProxy::EndClient(const std::string& why) {
 
 void TelnetProxy::CloseHost() {
   if (!host_) return;
+  // Outside a job the proxy logs the connection; a job's session reads the rest from the ring.
+  if (!jobRunning_) host_->SetIdleSink([this](std::string_view bytes) { HostBytes(bytes); });
+  host_->DrainThenClose(
+      [this](int fd, std::chrono::milliseconds timeout) {
+        listen_.WaitAny({{fd, false}}, timeout);
+      },
+      storage_.clock);
   host_->SetWatcher({});
-  host_->Close();
   host_.reset();
 }
 
@@ -324,7 +344,32 @@ void TelnetProxy::FinishSession() {
 }
 
 void TelnetProxy::TellClient(std::string_view text) {
-  if (client_) client_->Send(text);
+  if (!client_) return;
+  notes_.Add(text, storage_.clock.Now());
+  SendNotes(false);
+}
+
+void TelnetProxy::SendNotes(bool force) {
+  if (!client_ || !notes_.Holding()) return;
+  relayed_.clear();
+  notes_.Release(storage_.clock.Now(), force, relayed_);
+  if (!relayed_.empty()) client_->Send(relayed_);
+}
+
+void TelnetProxy::RelayToClient(std::string_view bytes) {
+  if (!client_) return;
+  if (!notes_.Holding()) {
+    notes_.Follow(bytes);
+    client_->Send(bytes);
+    return;
+  }
+  relayed_.clear();
+  notes_.Relay(bytes, storage_.clock.Now(), relayed_);
+  client_->Send(relayed_);
+}
+
+std::optional<std::chrono::steady_clock::time_point> TelnetProxy::NoteDueAt() const {
+  return client_ ? notes_.DueAt() : std::nullopt;
 }
 
 void TelnetProxy::Disconnect() {
@@ -338,7 +383,7 @@ std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
   // The job's session stores into the universe itself, on this thread: the capture has done
   // first, and it is fed nothing until the job ends.
   if (capture_) capture_->Drain();
-  client_->Send(kJobRunningText);
+  TellClient(kJobRunningText);
   // The player watches the job: the host's output reaches the client as the job's session
   // reads it (the session logs and evaluates it itself), no faster than the client takes it.
   host_->SetWatcher({[this]() -> std::size_t {
@@ -346,9 +391,7 @@ std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
                        const std::size_t queued = client_->QueuedOutput();
                        return queued < GameLine::kQueueLimit ? GameLine::kQueueLimit - queued : 0;
                      },
-                     [this](std::string_view bytes) {
-                       if (client_) client_->Send(bytes);
-                     }});
+                     [this](std::string_view bytes) { RelayToClient(bytes); }});
   return host_;
 }
 
@@ -356,7 +399,7 @@ void TelnetProxy::EndJob() {
   if (!jobRunning_) return;
   jobRunning_ = false;
   if (host_) host_->SetWatcher({});
-  if (client_) client_->Send(kJobFinishedText);
+  TellClient(kJobFinishedText);
 }
 
 }  // namespace nvq
