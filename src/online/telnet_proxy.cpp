@@ -127,7 +127,8 @@ void TelnetProxy::Pump() {
   Accept();
   if (!client_) return;
   // Each side is read for one turn at most: neither a client nor a host that floods holds the
-  // loop, whatever its telnet swallows. The host is held for the turn, which it may end.
+  // loop, whatever its telnet swallows. The host connection is held until its turn has ended:
+  // this pump may close it.
   const std::shared_ptr<GameConnection> host = host_;
   const ReadTurn::Scope clientTurn(&clientTurn_, storage_.clock);
   const ReadTurn::Scope hostTurn(host ? &host->Turn() : nullptr, storage_.clock);
