@@ -68,26 +68,4 @@ std::uint8_t* SectorTable::Block(int k) {
   return MapFrame(k) ? frame_ : nullptr;
 }
 
-std::uint8_t* SectorTable::Slot(long n) {
-  if (!Valid(n)) return nullptr;
-  if (!MapFrame(static_cast<int>((n - 1) / kSectorsPerBlock))) return nullptr;
-  return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
-}
-
-void SectorTable::Read(long n, SectorRecord& rec) {
-  const std::uint8_t* slot = Slot(n);
-  if (slot == nullptr) {
-    rec = SectorRecord{};
-    return;
-  }
-  std::memcpy(&rec, slot, sizeof(SectorRecord));
-}
-
-bool SectorTable::Write(long n, const SectorRecord& rec) {
-  std::uint8_t* slot = Slot(n);
-  if (slot == nullptr) return false;
-  std::memcpy(slot, &rec, sizeof(SectorRecord));
-  return true;
-}
-
 }  // namespace nvq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "universe/ems_page_service.h"
 #include "universe/records.h"
@@ -42,14 +43,33 @@ class SectorTable {
 
   // The bytes of sector n in the mapped frame; null when n is out of range or the page cannot
   // be mapped. Valid until the next call that maps another block.
-  std::uint8_t* Slot(long n);
+  std::uint8_t* Slot(long n) {
+    if (!Valid(n)) return nullptr;
+    const int block = static_cast<int>((n - 1) / kSectorsPerBlock);
+    // The evaluations go through here for every record they change: without a call when the
+    // block is mapped already.
+    if (block != mappedBlock_ && !MapFrame(block)) return nullptr;
+    return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
+  }
   // Block k mapped into the frame; null when it cannot be.
   std::uint8_t* Block(int k);
 
   // A blank record when n reaches nothing.
-  void Read(long n, SectorRecord& rec);
+  void Read(long n, SectorRecord& rec) {
+    const std::uint8_t* slot = Slot(n);
+    if (slot == nullptr) {
+      rec = SectorRecord{};
+      return;
+    }
+    std::memcpy(&rec, slot, sizeof(SectorRecord));
+  }
   // False, storing nothing, when n reaches nothing.
-  bool Write(long n, const SectorRecord& rec);
+  bool Write(long n, const SectorRecord& rec) {
+    std::uint8_t* slot = Slot(n);
+    if (slot == nullptr) return false;
+    std::memcpy(slot, &rec, sizeof(SectorRecord));
+    return true;
+  }
 
  private:
   // False when the page service refuses; the frame is then unmapped.
