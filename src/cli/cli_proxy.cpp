@@ -165,10 +165,13 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
     std::vector<WatchedDescriptor> watched = proxy.Watched();
     watched.push_back({signals->Descriptor(), false});
     auto timeout = kLongestWait;
-    if (const auto due = schedule.DueAt()) {
-      timeout =
+    // A save that is due, and a note held back from the client that must go out by then.
+    for (const auto due : {schedule.DueAt(), proxy.NoteDueAt()}) {
+      if (!due) continue;
+      timeout = std::min(
+          timeout,
           std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(*due - clock.Now()),
-                     std::chrono::milliseconds(1), kLongestWait);
+                     std::chrono::milliseconds(1), kLongestWait));
     }
     RealListenSystem().WaitAny(watched, timeout);
   }

@@ -13,22 +13,11 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <optional>
+
+#include "online/telnet_endpoint.h"
 
 namespace nvq {
-namespace {
-
-// The host's side of telnet: it echoes and suppresses go-ahead itself, and asks for the
-// player's window size and terminal type (which it only takes note of).
-constexpr std::array<telnet_telopt_t, 5> kHostOptions = {{
-    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
-    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
-    {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_TTYPE, TELNET_WONT, TELNET_DO},
-    {-1, 0, 0},
-}};
-
-}  // namespace
-
 void StyleAsCurrentServer(HostOptions& host, ServerOptions& server) {
   constexpr std::size_t kPieceBytes = 48;
   constexpr int kPieceGapMs = 4;
@@ -48,40 +37,30 @@ struct HostServer::Player {
   };
   Player(int descriptor, const GameWorld& world, const HostOptions& options)
       : fd(descriptor), host(world, options) {}
-  ~Player() {
-    if (telnet != nullptr) telnet_free(telnet);
-    ::close(fd);
-  }
+  ~Player() { ::close(fd); }
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
-  static void OnTelnet(telnet_t* t, telnet_event_t* event, void* self) {
-    auto& player = *static_cast<Player*>(self);
-    if (player.gone) return;  // nothing after a fault, nor from an unagreed compressed stream
-    switch (event->type) {
-      case TELNET_EV_DATA:
-        player.keys.append(event->data.buffer, event->data.size);
-        break;
-      case TELNET_EV_SEND:
-        player.wire.append(event->data.buffer, event->data.size);
-        break;
-      case TELNET_EV_WILL:
-        if (event->neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(t);
-        break;
-      case TELNET_EV_COMPRESS:
-      case TELNET_EV_ERROR:
-        player.gone = true;
-        break;
-      default:
-        break;
-    }
+  // The host's side of telnet: it echoes and suppresses go-ahead itself, and asks for the
+  // player's window size and terminal type (which it only takes note of).
+  void StartTelnet() {
+    telnet.emplace(TelnetRole::kGameHost,
+                   [this](const telnet_event_t& event, std::string& replies) {
+                     if (event.type == TELNET_EV_WILL && event.neg.telopt == TELNET_TELOPT_TTYPE) {
+                       telnet->AskTerminalType(replies);
+                     }
+                   });
+    telnet->Negotiate(TELNET_WILL, TELNET_TELOPT_ECHO, wire);
+    telnet->Negotiate(TELNET_WILL, TELNET_TELOPT_SGA, wire);
+    telnet->Negotiate(TELNET_DO, TELNET_TELOPT_NAWS, wire);
+    telnet->Negotiate(TELNET_DO, TELNET_TELOPT_TTYPE, wire);
   }
 
   int fd;
   GameHost host;
-  telnet_t* telnet = nullptr;
-  std::string keys;  // data bytes decoded from the last read
-  std::string wire;  // bytes for the socket
+  std::optional<TelnetEndpoint> telnet;  // none for plain TCP
+  std::string keys;                      // data bytes decoded from the last read
+  std::string wire;                      // bytes for the socket
   std::deque<Arrival> arrivals;
   std::chrono::steady_clock::time_point nextPiece{};  // when the next piece of wire may go
   bool gone = false;
@@ -137,13 +116,9 @@ void HostServer::Accept() {
   if (fd < 0) return;
   auto player = std::make_unique<Player>(fd, world_, hostOptions_);
   if (options_.telnet) {
-    player->telnet = telnet_init(kHostOptions.data(), &Player::OnTelnet, 0, player.get());
+    player->StartTelnet();
     // Without its telnet state the player cannot be served; the connection is closed.
-    if (player->telnet == nullptr) return;
-    telnet_negotiate(player->telnet, TELNET_WILL, TELNET_TELOPT_ECHO);
-    telnet_negotiate(player->telnet, TELNET_WILL, TELNET_TELOPT_SGA);
-    telnet_negotiate(player->telnet, TELNET_DO, TELNET_TELOPT_NAWS);
-    telnet_negotiate(player->telnet, TELNET_DO, TELNET_TELOPT_TTYPE);
+    if (!player->telnet->Error().empty()) return;
   }
   if (configure_) configure_(player->host);
   player->host.Start();
@@ -160,8 +135,11 @@ void HostServer::ReadFrom(Player& player) {
     return;
   }
   player.keys.clear();
-  if (player.telnet != nullptr) {
-    telnet_recv(player.telnet, buffer, static_cast<std::size_t>(n));
+  if (player.telnet) {
+    player.telnet->Receive(std::string_view(buffer, static_cast<std::size_t>(n)), player.keys,
+                           player.wire);
+    // Nothing after a fault, nor from a compressed stream that was never agreed.
+    if (!player.telnet->Error().empty()) player.gone = true;
   } else {
     player.keys.assign(buffer, static_cast<std::size_t>(n));
   }
@@ -184,8 +162,8 @@ void HostServer::Answer(Player& player) {
   if (!arrived.empty()) player.host.Receive(arrived);
   const std::string printed = player.host.TakeOutput();
   Transcribe(printed);
-  if (player.telnet != nullptr) {
-    telnet_send(player.telnet, printed.data(), printed.size());
+  if (player.telnet) {
+    TelnetEndpoint::SendData(printed, player.wire);
   } else {
     player.wire += printed;
   }

@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "online/stream_line.h"
-
-struct telnet_t;
-union telnet_event_t;
+#include "online/telnet_endpoint.h"
 
 namespace nvq {
 
@@ -31,14 +29,8 @@ class ClientLine : public StreamLine {
   void Encode(std::string_view bytes, std::string& out) override;
 
  private:
-  static void OnEvent(telnet_t* telnet, ::telnet_event_t* event, void* self);
-
-  std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
-  std::string* data_ = nullptr;  // where the event handler puts bytes while a call runs
-  std::string* sent_ = nullptr;
+  TelnetEndpoint endpoint_{TelnetRole::kProxyServer};
   std::string replies_;
-  bool afterCr_ = false;
-  std::string error_;  // the client broke the protocol
 };
 
 }  // namespace nvq

@@ -7,6 +7,7 @@ namespace nvq {
 
 GameConnection::GameConnection(std::unique_ptr<GameLine> line) : line_(std::move(line)) {
   unfinished_.reserve(128);
+  line_->ReadWithin(&turn_);
 }
 
 GameConnection::~GameConnection() {
@@ -25,6 +26,8 @@ std::size_t GameConnection::Pending() const {
 void GameConnection::Pump() {
   std::size_t room = kRingCells - 1 - Pending();
   if (watcher_.room) room = std::min(room, watcher_.room());
+  // A line that reads no system of its own (a test's) still ends its turn with the time.
+  if (turn_.Spent()) room = 0;
   incoming_.clear();
   line_->Pump(incoming_, room);
   for (const char ch : incoming_) {
@@ -52,7 +55,7 @@ void GameConnection::Send(std::string_view bytes) {
 
 void GameConnection::PumpInto(std::string& received, std::size_t maxBytes) {
   const std::size_t before = received.size();
-  line_->Pump(received, maxBytes);
+  line_->Pump(received, turn_.Spent() ? 0 : maxBytes);
   NoteConsumed(std::string_view(received).substr(before));
 }
 

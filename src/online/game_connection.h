@@ -10,6 +10,7 @@
 
 #include "online/game_line.h"
 #include "online/history_ring.h"
+#include "online/read_turn.h"
 
 namespace nvq {
 
@@ -53,6 +54,10 @@ class GameConnection {
   // Reads at most maxBytes beside the ring (the proxy's relay between jobs).
   void PumpInto(std::string& received, std::size_t maxBytes);
 
+  // What one turn of the caller's loop may read, in all the pumps of that turn (see
+  // ReadTurn::Scope): no host can hold the loop, nor its time limit, nor its signals.
+  ReadTurn& Turn() { return turn_; }
+
   // What the host has sent since its last line feed, without carriage returns, cut at
   // kLineLimit: the prompt the game waits at, for the next job's session.
   const std::string& UnfinishedLine() const { return unfinished_; }
@@ -73,6 +78,7 @@ class GameConnection {
   // The same for each of bytes, in order.
   void NoteConsumed(std::string_view bytes);
 
+  ReadTurn turn_;  // before line_, which keeps to it
   std::unique_ptr<GameLine> line_;
   OnlineProgramState game_;
   std::array<std::uint8_t, kRingCells> ring_{};

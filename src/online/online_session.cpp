@@ -125,6 +125,8 @@ OnlineSession::PassResult OnlineSession::Pass() {
   // A connection that has ended is read no more: nothing on it belongs to this job now.
   if (!running_ || lineLost_) return result;
   result.ran = true;
+  const ReadTurn::Scope turn(connection_ != nullptr ? &connection_->Turn() : nullptr,
+                             services_.clock);
   result.lineCompleted = Read(true);
   result.bytesRead = received_.size();
   if (Step < kStepFinished && JobMayStep() && job_ != nullptr) {
@@ -148,6 +150,7 @@ OnlineSession::PassResult OnlineSession::Pass() {
 
 std::size_t OnlineSession::Drain() {
   if (connection_ == nullptr) return 0;
+  const ReadTurn::Scope turn(&connection_->Turn(), services_.clock);
   Read(false);
   log_.Flush();
   return received_.size();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "online/read_turn.h"
+
 namespace nvq {
 namespace {
 
@@ -82,7 +84,8 @@ void StreamLine::ReadInput(std::string& received, std::size_t maxBytes) {
   // that does not take them, nothing more is read: it would only make more replies.
   const std::size_t limit = received.size() + maxBytes;
   std::size_t taken = 0;
-  while (received.size() < limit && taken < kReadBudget && output_.size() < kQueueLimit) {
+  while (received.size() < limit && taken < kReadBudget && output_.size() < kQueueLimit &&
+         (turn_ == nullptr || !turn_->Spent())) {
     raw_.resize(std::min({kReadChunk, limit - received.size(), kReadBudget - taken}));
     const SysResult result = system_.Read(fd_, raw_.data(), raw_.size());
     if (result.error == EAGAIN || result.error == EWOULDBLOCK || result.error == EINTR) return;
@@ -95,6 +98,7 @@ void StreamLine::ReadInput(std::string& received, std::size_t maxBytes) {
       return;
     }
     taken += static_cast<std::size_t>(result.value);
+    if (turn_ != nullptr) turn_->Took(static_cast<std::size_t>(result.value));
     Decode(std::string_view(raw_.data(), static_cast<std::size_t>(result.value)), received);
     if (state_ != LineState::kOpen) return;
   }

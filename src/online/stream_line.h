@@ -23,6 +23,7 @@ class StreamLine : public GameLine {
   int Descriptor() const override { return fd_; }
   bool WantsWrite() const override { return state_ == LineState::kOpen && !output_.empty(); }
   void Pump(std::string& received, std::size_t maxBytes) override;
+  void ReadWithin(ReadTurn* turn) override { turn_ = turn; }
   void Send(std::string_view bytes) override;
   std::size_t QueuedOutput() const override { return output_.size(); }
   bool WantsRead() const override { return output_.size() < kQueueLimit; }
@@ -68,6 +69,7 @@ class StreamLine : public GameLine {
   int fd_ = -1;
   std::string output_;  // encoded bytes not yet taken by the system
   std::string raw_;     // scratch for reads
+  ReadTurn* turn_ = nullptr;
 };
 
 }  // namespace nvq

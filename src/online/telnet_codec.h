@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-struct telnet_t;
-union telnet_event_t;
+#include "online/telnet_endpoint.h"
 
 namespace nvq {
 
@@ -19,11 +18,8 @@ class TelnetCodec {
   static constexpr int kWindowColumns = 80;
   static constexpr int kWindowRows = 25;
   static constexpr const char* kTerminalType = "ANSI";
-  // The error when the peer starts a compressed stream (COMPRESS2): libtelnet, when built with
-  // zlib, begins inflating at once although the option was refused, so the line is given up.
-  static constexpr const char* kCompressionError = "compression begun without agreement";
-  // The error when libtelnet could not make its state (no memory): the line cannot be used.
-  static constexpr const char* kNoStateError = "no memory for the telnet state";
+  static constexpr const char* kCompressionError = TelnetEndpoint::kCompressionError;
+  static constexpr const char* kNoStateError = TelnetEndpoint::kNoStateError;
 
   TelnetCodec();
   ~TelnetCodec();
@@ -32,12 +28,14 @@ class TelnetCodec {
 
   // Appends the data bytes of raw to data and what must go back to the host to replies. A
   // CR NUL from the host (a bare carriage return) gives the CR alone.
-  void Receive(std::string_view raw, std::string& data, std::string& replies);
+  void Receive(std::string_view raw, std::string& data, std::string& replies) {
+    endpoint_.Receive(raw, data, replies);
+  }
   // Appends data bytes for the host to out: 0xFF doubled, and a CR that no LF follows sent as
   // CR NUL. Whether an LF follows a CR at the end of data is only known from the next call, or
   // from EndSend, which the line calls before it writes out what was sent.
-  void Send(std::string_view data, std::string& out);
-  void EndSend(std::string& out);
+  void Send(std::string_view data, std::string& out) { endpoint_.SendText(data, out); }
+  void EndSend(std::string& out) { endpoint_.EndText(out); }
   // Called when the host turns its ECHO (option 1) or SGA (option 3) on or off, once agreed; a
   // proxy passes it on to the player's client.
   void OnHostOption(std::function<void(int option, bool enabled)> changed) {
@@ -45,20 +43,13 @@ class TelnetCodec {
   }
   // Set when the host broke the protocol; the connection is then of no further use, and no
   // byte received after the fault is passed on.
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const { return endpoint_.Error(); }
 
  private:
-  static void OnEvent(telnet_t* telnet, ::telnet_event_t* event, void* self);
-  void Handle(::telnet_event_t& event);
-  void SendNul();
+  void Negotiated(const ::telnet_event_t& event, std::string& replies);
 
-  std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
-  std::string* data_ = nullptr;  // where the event handler puts bytes while a call runs
-  std::string* sent_ = nullptr;
-  bool afterCr_ = false;    // the last data byte received was a CR
-  bool crPending_ = false;  // the last data byte sent was a CR, its NUL not yet decided
-  std::string error_;
   std::function<void(int option, bool enabled)> hostOption_;
+  TelnetEndpoint endpoint_;
 };
 
 }  // namespace nvq

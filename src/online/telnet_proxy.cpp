@@ -113,6 +113,11 @@ std::string TelnetProxy::LogPath() const {
 void TelnetProxy::Pump() {
   Accept();
   if (!client_) return;
+  // Each side is read for one turn at most: neither a client nor a host that floods holds the
+  // loop, whatever its telnet swallows. The host is held for the turn, which it may end.
+  const std::shared_ptr<GameConnection> host = host_;
+  const ReadTurn::Scope clientTurn(&clientTurn_, storage_.clock);
+  const ReadTurn::Scope hostTurn(host ? &host->Turn() : nullptr, storage_.clock);
   if (draining_) {
     // The host has gone; what it sent last still reaches the client before it is closed.
     std::string none;
@@ -135,6 +140,7 @@ void TelnetProxy::Pump() {
     EndClient("");
     return;
   }
+  SendNotes(false);  // a note held past its time goes out even when the host says nothing
   // The host is read only while the client keeps up, so that a slow client slows the host
   // down instead of filling the memory.
   if (host_ && !jobRunning_ && !client_->WantsWrite()) {
@@ -152,7 +158,8 @@ void TelnetProxy::Pump() {
   // While a job runs, its session reads the host; the proxy only sees that the host has gone.
   if (host_ && !host_->Live() && !(jobRunning_ && host_->Pending() > 0)) {
     const std::string& why = host_->Line().Reason();
-    client_->Send("[NVQ] " + hostAddress_ + ": " + (why.empty() ? "closed" : why) + "\r\n");
+    TellClient("[NVQ] " + hostAddress_ + ": " + (why.empty() ? "closed" : why) + "\r\n");
+    SendNotes(true);
     CloseHost();
     FinishSession();
     draining_ = true;
@@ -222,20 +229,25 @@ bool TelnetProxy::MayTakeOver(int fd) {
 }
 
 void TelnetProxy::TakeOver(int fd) {
-  client_->Send(kTakenOverText);
+  TellClient(kTakenOverText);
+  SendNotes(true);
   std::string none;
   client_->Pump(none, 0);
   client_->Close();
   ++clientsLeft_;
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
+  notes_ = ClientNotes();
+  client_->ReadWithin(&clientTurn_);
   lastKeys_ = storage_.clock.Now();
   for (const auto& [option, enabled] : hostOptions_) client_->Offer(option, enabled);
-  client_->Send(kTakeOverText);
-  if (jobRunning_) client_->Send(kJobRunningText);
+  TellClient(kTakeOverText);
+  if (jobRunning_) TellClient(kJobRunningText);
 }
 
 void TelnetProxy::StartClient(int fd) {
   client_ = std::make_unique<ClientLine>(lines_, fd, "client");
+  notes_ = ClientNotes();
+  client_->ReadWithin(&clientTurn_);
   clientAddress_ = listen_.PeerAddress(fd);
   lastKeys_ = storage_.clock.Now();
   hostOptions_.clear();
@@ -268,14 +280,15 @@ void TelnetProxy::StartClient(int fd) {
 void TelnetProxy::HostBytes(std::string_view bytes) {
   if (bytes.empty()) return;
   hostBytesSeen_ += bytes.size();
-  if (client_) client_->Send(bytes);
+  RelayToClient(bytes);
   if (log_) log_->Write(bytes);
   if (capture_) capture_->Feed(bytes);
 }
 
 void TelnetProxy::EndClient(const std::string& why) {
   if (client_) {
-    if (!why.empty()) client_->Send(why);
+    if (!why.empty()) TellClient(why);
+    SendNotes(true);
     std::string none;
     client_->Pump(none, 0);
     client_->Close();
@@ -304,7 +317,32 @@ void TelnetProxy::FinishSession() {
 }
 
 void TelnetProxy::TellClient(std::string_view text) {
-  if (client_) client_->Send(text);
+  if (!client_) return;
+  notes_.Add(text, storage_.clock.Now());
+  SendNotes(false);
+}
+
+void TelnetProxy::SendNotes(bool force) {
+  if (!client_ || !notes_.Holding()) return;
+  relayed_.clear();
+  notes_.Release(storage_.clock.Now(), force, relayed_);
+  if (!relayed_.empty()) client_->Send(relayed_);
+}
+
+void TelnetProxy::RelayToClient(std::string_view bytes) {
+  if (!client_) return;
+  if (!notes_.Holding()) {
+    notes_.Follow(bytes);
+    client_->Send(bytes);
+    return;
+  }
+  relayed_.clear();
+  notes_.Relay(bytes, storage_.clock.Now(), relayed_);
+  client_->Send(relayed_);
+}
+
+std::optional<std::chrono::steady_clock::time_point> TelnetProxy::NoteDueAt() const {
+  return client_ ? notes_.DueAt() : std::nullopt;
 }
 
 void TelnetProxy::Disconnect() {
@@ -315,7 +353,7 @@ std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
   if (!client_ || !host_ || jobRunning_ || draining_) return nullptr;
   jobRunning_ = true;
   if (log_) log_->Flush();  // the log is whole up to the job
-  client_->Send(kJobRunningText);
+  TellClient(kJobRunningText);
   // The player watches the job: the host's output reaches the client as the job's session
   // reads it (the session logs and evaluates it itself), no faster than the client takes it.
   host_->SetWatcher({[this]() -> std::size_t {
@@ -323,9 +361,7 @@ std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
                        const std::size_t queued = client_->QueuedOutput();
                        return queued < GameLine::kQueueLimit ? GameLine::kQueueLimit - queued : 0;
                      },
-                     [this](std::string_view bytes) {
-                       if (client_) client_->Send(bytes);
-                     }});
+                     [this](std::string_view bytes) { RelayToClient(bytes); }});
   return host_;
 }
 
@@ -333,7 +369,7 @@ void TelnetProxy::EndJob() {
   if (!jobRunning_) return;
   jobRunning_ = false;
   if (host_) host_->SetWatcher({});
-  if (client_) client_->Send(kJobFinishedText);
+  TellClient(kJobFinishedText);
 }
 
 }  // namespace nvq

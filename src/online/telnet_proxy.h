@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "capture/live_capture.h"
+#include "online/client_notes.h"
 #include "online/game_connection.h"
 #include "online/game_line.h"
+#include "online/read_turn.h"
 #include "online/session_log.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -88,8 +90,11 @@ class TelnetProxy {
   void Disconnect();
   // Counts the clients that have left (to save after each).
   int ClientsLeft() const { return clientsLeft_; }
-  // Sends the client a line of the proxy's own ("[NVQ] ...\r\n"); nothing without a client.
+  // Sends the client a line of the proxy's own ("[NVQ] ...\r\n"), between two escape sequences
+  // of the host's and on a line of its own (ClientNotes); nothing without a client.
   void TellClient(std::string_view text);
+  // When a note held back from the client is to go out at the latest: the caller pumps by then.
+  std::optional<std::chrono::steady_clock::time_point> NoteDueAt() const;
   // The path of the current client's session log; empty without one.
   std::string LogPath() const;
 
@@ -112,6 +117,10 @@ class TelnetProxy {
   void EndClient(const std::string& why);
   // What the host sent, outside a job: to the client, the session log and the live capture.
   void HostBytes(std::string_view bytes);
+  // The host's bytes to the client, with the proxy's notes put between them.
+  void RelayToClient(std::string_view bytes);
+  // Sends the held notes that may go now; with force all of them (no more host bytes follow).
+  void SendNotes(bool force);
   // Ends the live capture and the session log of the connection.
   void FinishSession();
   // Ends the host connection; a job that borrowed it sees it gone.
@@ -126,7 +135,10 @@ class TelnetProxy {
   int spare_ = -1;             // see RefuseWithSpare
   bool acceptPaused_ = false;  // no descriptor, not even the spare: the listener waits a turn
   int port_ = 0;
+  ReadTurn clientTurn_;  // before client_, which keeps to it
   std::unique_ptr<ClientLine> client_;
+  ClientNotes notes_;    // of the current client
+  std::string relayed_;  // scratch for RelayToClient
   std::shared_ptr<GameConnection> host_;
   std::string hostAddress_;  // HOST:PORT
   std::unique_ptr<SessionLog> log_;

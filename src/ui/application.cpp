@@ -104,20 +104,20 @@ void Application::PostCommand(Command command) {
 void Application::RunModal(View& view) {
   while (!view.EndState()) {
     DestroyDeferred();
-    if (dirty_ && (!busy_ || terminal_.NeedsFreshScreen() ||
-                   clock_.Now() - lastFlush_ >= kBusyFrameInterval)) {
-      Flush();
-    }
+    // What a key did is shown at once; what arrived on a watched descriptor or came of busy idle
+    // work is shown at most once a frame interval, so a stream of small updates (a job talking
+    // with a fast host) is not slowed down by drawing each one.
+    if (dirty_ && (inputToShow_ || terminal_.NeedsFreshScreen() || FrameDue())) Flush();
     if (std::optional<Event> event = NextEvent()) {
-      busy_ = false;
+      inputToShow_ = true;
       Dispatch(*event, view);
       continue;
     }
+    inputToShow_ = false;
     Event idle = Event::Of(EventKind::kIdle);
     view.HandleEvent(idle);
     Idle();
-    busy_ = idle.busy;
-    if (busy_ || view.EndState()) continue;
+    if (idle.busy || view.EndState()) continue;
     if (terminal_.InputExhausted()) {
       // A script has ended and nothing is left to do: close whatever runs, so that no test
       // waits for ever.
@@ -125,10 +125,23 @@ void Application::RunModal(View& view) {
       if (!view.EndState()) view.SetEndState(cmCancel);
       continue;
     }
-    Flush();
-    terminal_.WaitForInput(watchedFds_, watchedWriteFds_, kWaitTimeout);
+    // A screen that is not shown now because a frame was shown a moment ago is shown when the
+    // wait ends, at the latest when the frame is due: no change stays unseen longer than that.
+    std::chrono::milliseconds timeout = kWaitTimeout;
+    if (dirty_ && !FrameDue()) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(lastFlush_ + kFrameInterval - clock_.Now());
+      timeout = std::clamp(left, std::chrono::milliseconds(1), kWaitTimeout);
+    } else {
+      Flush();
+    }
+    terminal_.WaitForInput(watchedFds_, watchedWriteFds_, timeout);
   }
   DestroyDeferred();
+}
+
+bool Application::FrameDue() {
+  return clock_.Now() - lastFlush_ >= kFrameInterval;
 }
 
 std::optional<Event> Application::NextEvent() {

@@ -96,8 +96,9 @@ class Application : public Group {
   void HandleEvent(Event& event) override;
   void Draw(Canvas& canvas) override;
 
-  // The longest a busy idle streak goes without showing the screen.
-  static constexpr std::chrono::milliseconds kBusyFrameInterval{40};
+  // The shortest time between two frames shown while the screen changes on its own (busy idle
+  // work, input on a watched descriptor); the effect of a key is shown at once.
+  static constexpr std::chrono::milliseconds kFrameInterval{40};
   static constexpr std::chrono::milliseconds kWaitTimeout{50};
   static constexpr std::chrono::milliseconds kDoubleClickInterval{400};
 
@@ -105,6 +106,8 @@ class Application : public Group {
   friend class DescriptorWatch;
 
   void RunModal(View& view);
+  // A frame interval has passed since the screen was last shown.
+  bool FrameDue();
   // F1: the help of the innermost focused view of modal that has one, in a window of its own.
   void ShowHelpFor(View& modal);
   std::optional<Event> NextEvent();
@@ -132,7 +135,7 @@ class Application : public Group {
   bool dirty_ = true;
   bool showingHelp_ = false;
   bool endingAll_ = false;
-  bool busy_ = false;
+  bool inputToShow_ = false;  // an input event was handled since the last idle round
   std::chrono::steady_clock::time_point lastFlush_{};
   std::chrono::steady_clock::time_point lastPress_{};
   Point lastPressAt_{-1, -1};

@@ -112,9 +112,15 @@ bool HeadlessTerminal::NeedsFreshScreen() const {
   return !steps_.empty() && std::holds_alternative<CheckStep>(steps_.front());
 }
 
-void HeadlessTerminal::WaitForInput(std::span<const int> fds, std::chrono::milliseconds) {
+void HeadlessTerminal::WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) {
+  WaitForInput(fds, {}, timeout);
+}
+
+void HeadlessTerminal::WaitForInput(std::span<const int> fds, std::span<const int> writeFds,
+                                    std::chrono::milliseconds) {
   ++waits_;
   waitedFds_.assign(fds.begin(), fds.end());
+  waitedWriteFds_.assign(writeFds.begin(), writeFds.end());
 }
 
 std::string HeadlessTerminal::Row(int y) const {

@@ -71,15 +71,19 @@ class HeadlessTerminal final : public Terminal {
   int PresentCount() const { return presents_; }
   // How often the program sounded the bell.
   int BeepCount() const { return beeps_; }
-  // How often the program waited for input, and the descriptors it last waited on besides.
+  // How often the program waited for input, and the descriptors it last waited on besides: to
+  // read, and to write (a connect under way, output without room).
   int WaitCount() const { return waits_; }
   const std::vector<int>& WaitedDescriptors() const { return waitedFds_; }
+  const std::vector<int>& WaitedWriteDescriptors() const { return waitedWriteFds_; }
 
   // Terminal.
   Point Size() override { return size_; }
   void Present(const CellBuffer& screen, std::optional<Point> cursor) override;
   std::optional<Event> PollEvent() override;
   void WaitForInput(std::span<const int> fds, std::chrono::milliseconds timeout) override;
+  void WaitForInput(std::span<const int> fds, std::span<const int> writeFds,
+                    std::chrono::milliseconds timeout) override;
   void Beep() override { ++beeps_; }
 
  private:
@@ -103,6 +107,7 @@ class HeadlessTerminal final : public Terminal {
   int beeps_ = 0;
   int waits_ = 0;
   std::vector<int> waitedFds_;
+  std::vector<int> waitedWriteFds_;
   std::deque<Step> steps_;
   std::vector<Step>* insertion_ = nullptr;  // while a check runs, its new steps collect here
   bool exhausted_ = false;

@@ -160,6 +160,41 @@ TEST(OnlineDialogView, PassesRunBackToBackAndTheWaitWakesOnTheLine) {
   ::close(pipeFds[1]);
 }
 
+// A connect under way and keys without room in the send buffer wake the loop when the line can
+// take output, not only when it has input (nothing would come on a connect that has not been
+// made, and the job's keys would wait for the next tick).
+TEST(OnlineDialogView, TheWaitAlsoWakesWhenTheLineCanWrite) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  SessionFixture f;
+  f.Line().descriptor = pipeFds[0];
+  f.Line().state = LineState::kConnecting;
+  f.Line().wantsWrite = true;
+  OnlineSession& s = f.Open();
+  TOnlineDialog d(s);
+  HeadlessApp h;
+  h.term.Idle(2);
+  h.term.Then([&] {
+    EXPECT_EQ(h.term.WaitedDescriptors(), std::vector<int>{pipeFds[0]});
+    EXPECT_EQ(h.term.WaitedWriteDescriptors(), std::vector<int>{pipeFds[0]}) << "connecting";
+    f.Line().state = LineState::kOpen;
+    f.Line().wantsWrite = false;
+  });
+  h.term.Idle(2);
+  h.term.Then([&] {
+    EXPECT_TRUE(h.term.WaitedWriteDescriptors().empty()) << "connected, nothing to send";
+    f.Line().wantsWrite = true;  // the send buffer is full
+  });
+  h.term.Idle(2);
+  h.term.Then([&] {
+    EXPECT_EQ(h.term.WaitedWriteDescriptors(), std::vector<int>{pipeFds[0]}) << "full buffer";
+    EXPECT_EQ(h.term.WaitedDescriptors(), std::vector<int>{pipeFds[0]});
+  });
+  h.app.ExecView(d);
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+}
+
 TEST(OnlineDialogView, PauseTakesEffectInTheMiddleOfAFastStream) {
   SessionFixture f;
   OnlineSession& s = f.Open();

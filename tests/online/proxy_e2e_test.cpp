@@ -520,5 +520,47 @@ TEST(ProxyE2e, AHostThatClosesEndsTheClient) {
   EXPECT_FALSE(rig.proxy->ClientConnected());
 }
 
+// The host splits a colour code across two sends and the proxy has something to say in between:
+// the client gets the code whole, then the note on a line of its own, then the rest.
+TEST(ProxyE2e, ANoteWaitsUntilTheHostsColourCodeIsComplete) {
+  test::LoopbackServer host;
+  TempDir dir;
+  test::Universe universe(1000, 1000);
+  test::ManualClock clock;  // the note is held by the stream alone, however slow the machine
+  TelnetProxy proxy(
+      RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},
+      [&] {
+        return ConfiguredLineOpener::OpenAddress(
+            RealLineSystem(), "tcp://127.0.0.1:" + std::to_string(host.port()), LineSettings{});
+      },
+      ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), universe.store(), clock});
+  std::string error;
+  ASSERT_TRUE(proxy.Listen(error)) << error;
+  TelnetLine client(RealLineSystem(), "telnet://127.0.0.1", "127.0.0.1", proxy.Port());
+  std::string received;
+  const auto until = [&](auto done) {
+    for (int round = 0; round < kMaxRounds && !done(); ++round) {
+      proxy.Pump();
+      client.Pump(received, 1 << 16);
+      std::vector<WatchedDescriptor> watched = proxy.Watched();
+      watched.push_back({client.Descriptor(), client.WantsWrite()});
+      RealListenSystem().WaitAny(watched, std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return proxy.ClientConnected(); }));
+  ASSERT_TRUE(host.Accept());
+  host.Write("Sector  : \x1b[1;3");
+  ASSERT_TRUE(until([&] { return received.ends_with("\x1b[1;3"); }));
+  proxy.TellClient("[NVQ] could not save DB: disk full; retrying\r\n");
+  for (int round = 0; round < 3; ++round) proxy.Pump();
+  client.Pump(received, 1 << 16);
+  EXPECT_EQ(received.find("[NVQ]"), std::string::npos) << "inside the colour code";
+  host.Write("3m100\r\n");
+  ASSERT_TRUE(until([&] { return received.ends_with("100\r\n"); }));
+  EXPECT_EQ(received.substr(received.find("Sector")),
+            "Sector  : \x1b[1;33m\r\n[NVQ] could not save DB: disk full; retrying\r\n100\r\n");
+}
+
 }  // namespace
 }  // namespace nvq

@@ -16,7 +16,8 @@ struct ScriptedLineState {
   std::string reason;
   std::string name = "telnet://127.0.0.1:2002";
   int descriptor = -1;
-  std::string incoming;  // what the host has sent; the session has taken the first `taken`
+  bool wantsWrite = false;  // a connect under way or output without room
+  std::string incoming;     // what the host has sent; the session has taken the first `taken`
   std::size_t taken = 0;
   std::string sent;  // everything the session typed
   int pumps = 0;
@@ -43,7 +44,7 @@ class ScriptedLine final : public GameLine {
   const std::string& Reason() const override { return s_->reason; }
   const std::string& Name() const override { return s_->name; }
   int Descriptor() const override { return s_->descriptor; }
-  bool WantsWrite() const override { return false; }
+  bool WantsWrite() const override { return s_->wantsWrite; }
   void Pump(std::string& received, std::size_t maxBytes) override {
     ++s_->pumps;
     const std::size_t n = std::min(maxBytes, s_->incoming.size() - s_->taken);

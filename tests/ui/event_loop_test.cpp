@@ -120,6 +120,66 @@ TEST(EventLoop, ABusyStreakStillShowsTheScreenFromTimeToTime) {
   EXPECT_LE(term.inner.PresentCount(), 40);
 }
 
+// A modal view fed from a descriptor (a job and a fast host): each idle round takes one reply,
+// changes the screen and waits for the next, one millisecond later.
+TEST(EventLoop, UpdatesBetweenWaitsAreShownOncePerFrameAndAKeyAtOnce) {
+  test::ManualClock clock;
+  // Does not ask for a fresh screen before the checks: what the program shows by itself counts.
+  class Frames final : public Terminal {
+   public:
+    Point Size() override { return inner.Size(); }
+    void Present(const CellBuffer& screen, std::optional<Point> cursor) override {
+      inner.Present(screen, cursor);
+    }
+    std::optional<Event> PollEvent() override { return inner.PollEvent(); }
+    void WaitForInput(std::span<const int>, std::chrono::milliseconds timeout) override {
+      if (keySeen && !keyShownAtWait) keyShownAtWait = inner.Contains("Key k");
+      // While replies come, a wait that follows no frame ends when the next one is due.
+      if (!keySeen && inner.PresentCount() == presentsAtWait) {
+        EXPECT_LE(timeout, Application::kFrameInterval);
+      }
+      presentsAtWait = inner.PresentCount();
+    }
+    bool InputExhausted() const override { return inner.InputExhausted(); }
+    HeadlessTerminal inner;
+    bool keySeen = false;
+    std::optional<bool> keyShownAtWait;
+    int presentsAtWait = -1;
+  } term;
+  Application app(term, clock);
+  class Replies final : public Dialog {
+   public:
+    Replies(test::ManualClock& c, Frames& t) : Dialog({10, 2, 50, 10}, "Reply 0"), c_(c), t_(t) {}
+    void HandleEvent(Event& event) override {
+      if (event.IsKey('k')) {
+        SetTitle("Key k");
+        t_.keySeen = true;
+        event.Clear();
+        return;
+      }
+      Dialog::HandleEvent(event);
+      if (event.kind != EventKind::kIdle || t_.keySeen) return;
+      c_.Advance(std::chrono::milliseconds(1));
+      SetTitle("Reply " + std::to_string(++replies));
+    }
+    int replies = 0;
+
+   private:
+    test::ManualClock& c_;
+    Frames& t_;
+  } dialog(clock, term);
+  term.inner.Idle(400);
+  term.inner.Key('k');
+  term.inner.Idle(3);
+  const int before = term.inner.PresentCount();
+  app.ExecView(dialog);
+  EXPECT_EQ(dialog.replies, 400);
+  // 400 ms of replies: about one frame per 40 ms, not one per reply.
+  EXPECT_GE(term.inner.PresentCount() - before, 8);
+  EXPECT_LE(term.inner.PresentCount() - before, 16);
+  EXPECT_EQ(term.keyShownAtWait, true) << "the key's effect is on the screen before the next wait";
+}
+
 TEST(Feedback, AStatusBoxIsOnTheScreenWhileTheOperationRunsAndGoneAfterwards) {
   test::ManualClock clock;
   HeadlessTerminal term;

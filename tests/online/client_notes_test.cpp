@@ -1,0 +1,98 @@
+#include "online/client_notes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nvq {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr std::string_view kNote = "[NVQ] note\r\n";
+
+// The host's chunks as the proxy relays them, a note added after the first chunk: where the note
+// lands in what the client gets.
+TEST(ClientNotes, ANoteWaitsForTheEndOfTheHostsEscapeSequence) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> chunks;  // the note comes after the first
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"at a line start, at once",
+       {"Sector  : 1\r\n", "Warps\r\n"},
+       "Sector  : 1\r\n[NVQ] note\r\nWarps\r\n"},
+      {"mid-line: on a line of its own", {"Command? ", "\r\n"}, "Command? \r\n[NVQ] note\r\n\r\n"},
+      {"a colour code split in its parameters",
+       {"Sector  : \x1b[1;3", "3m100\r\n"},
+       "Sector  : \x1b[1;33m\r\n[NVQ] note\r\n100\r\n"},
+      {"split after ESC", {"Sector\x1b", "[0m: 2\r\n"}, "Sector\x1b[0m\r\n[NVQ] note\r\n: 2\r\n"},
+      {"a title string up to BEL",
+       {"\x1b]0;game", " title\x07Hi"},
+       "\x1b]0;game title\x07[NVQ] note\r\nHi"},
+      {"a string up to ESC backslash", {"\x1b]0;t\x1b", "\\x"}, "\x1b]0;t\x1b\\[NVQ] note\r\nx"},
+      {"a two-byte sequence",
+       {"\x1b", "7abc"},
+       "\x1b"
+       "7[NVQ] note\r\nabc"},
+      {"a CR inside a sequence keeps it open",
+       {"\x1b[1", "\r;33mA"},
+       "\x1b[1\r;33m[NVQ] note\r\nA"},
+      {"ESC inside a sequence starts another",
+       {"\x1b[1", "\x1b[0mA"},
+       "\x1b[1\x1b[0m[NVQ] note\r\nA"},
+      {"a CR ends the line", {"xyz\r", "\x1b[0m"}, "xyz\r[NVQ] note\r\n\x1b[0m"},
+  };
+  for (const Case& c : cases) {
+    ClientNotes notes;
+    const auto now = std::chrono::steady_clock::time_point{} + 1h;
+    std::string out;
+    notes.Relay(c.chunks[0], now, out);
+    notes.Add(kNote, now);
+    notes.Release(now, false, out);
+    for (std::size_t i = 1; i < c.chunks.size(); ++i) notes.Relay(c.chunks[i], now, out);
+    EXPECT_EQ(out, c.expected) << c.what;
+    EXPECT_FALSE(notes.Holding()) << c.what;
+  }
+}
+
+// A host that never finishes its sequence holds a note back for a bound of bytes or of time; then
+// CAN ends the sequence on the client's terminal and the note goes out.
+TEST(ClientNotes, ASequenceNeverFinishedHoldsANoteOnlySoLong) {
+  const auto start = std::chrono::steady_clock::time_point{} + 1h;
+  {
+    ClientNotes notes;
+    std::string out;
+    notes.Relay("A\x1b[1;", start, out);
+    notes.Add(kNote, start);
+    const std::string endless(ClientNotes::kHoldBytes + 10, '3');
+    notes.Relay(endless, start, out);
+    EXPECT_EQ(out, "A\x1b[1;" + endless.substr(0, ClientNotes::kHoldBytes) + "\x18\r\n" +
+                       std::string(kNote) + endless.substr(ClientNotes::kHoldBytes));
+    EXPECT_FALSE(notes.InEscape());
+  }
+  {
+    ClientNotes notes;
+    std::string out;
+    notes.Relay("A\x1b[1;3", start, out);
+    notes.Add(kNote, start);
+    notes.Release(start + ClientNotes::kHoldTime - 1ms, false, out);
+    EXPECT_EQ(out, "A\x1b[1;3") << "held";
+    EXPECT_EQ(notes.DueAt(), start + ClientNotes::kHoldTime);
+    notes.Release(start + ClientNotes::kHoldTime, false, out);
+    EXPECT_EQ(out, "A\x1b[1;3\x18\r\n" + std::string(kNote));
+    EXPECT_EQ(notes.DueAt(), std::nullopt);
+  }
+  {
+    ClientNotes notes;  // the client or the host goes: the note goes out at once
+    std::string out;
+    notes.Relay("\x1b[", start, out);
+    notes.Add(kNote, start);
+    notes.Release(start, true, out);
+    EXPECT_EQ(out, "\x1b[\x18" + std::string(kNote));
+  }
+}
+
+}  // namespace
+}  // namespace nvq
