@@ -37,6 +37,12 @@ class CaptureLineBatch {
   // Takes the whole lines at the start of the reader's buffer that end in LF or CR LF and hold
   // no other CR, copied in one piece; returns how many.
   std::size_t TakeBufferedLines(CaptureLineReader& reader);
+  // The same with colour codes stripped, for the lines that hold nothing but text, CRs,
+  // backspaces and whole CSI sequences and stay within kMaxLineLength characters.
+  std::size_t TakeBufferedStrippedLines(CaptureLineReader& reader);
+  // One such line, from..end without its LF, stripped to the end of the text; false when it
+  // is not one.
+  bool AppendStripped(const char* from, const char* end);
   void Add(std::size_t start, std::size_t size);
 
   std::unique_ptr<char[]> text_;
@@ -75,12 +81,15 @@ class CaptureLinePipeline {
   CaptureLineReader reader_;  // the reading thread's alone while it runs
   std::array<CaptureLineBatch, kBatches> batches_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable spaceFree_;    // for the reading thread
+  std::condition_variable batchFilled_;  // for the caller
   // Batches filled and batches given back, counted from the start; the reading thread fills
   // batches_[filled_ % kBatches] while fewer than kBatches are out.
   std::uint64_t filled_ = 0;
   std::uint64_t released_ = 0;
   bool stopping_ = false;
+  bool readerWaiting_ = false;
+  bool callerWaiting_ = false;
   std::exception_ptr failure_;  // what ended the reading thread, for the caller
   // The caller's side.
   std::uint64_t taken_ = 0;

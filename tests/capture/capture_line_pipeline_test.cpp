@@ -60,7 +60,10 @@ std::string Capture(test::SeededRandom& random) {
                                            "\x1b[1;33m",
                                            "\x1b[",
                                            "\b",
-                                           "\x1b]0;title\x07"};
+                                           "\x1b]0;title\x07",
+                                           "\x1b[0m",
+                                           "\x1b[1;2;3;4;5;6;7;8;9m",
+                                           "\x1b[?25h\x1b[K"};
   std::string bytes;
   while (bytes.size() < 600'000) {
     const auto pick = random.Below(200);
