@@ -23,6 +23,12 @@ void TUniverseApp::RunOnline(int onlineMode) {
   if (comDriver_ == nullptr) {
     lineOpener_ = std::make_unique<ConfiguredLineOpener>(services_.lineSystem, Config().lines.com);
     comDriver_ = std::make_unique<ComDriver>(*lineOpener_);
+    // Disconnect, Exit and a new line read what the host still sends into the log first.
+    comDriver_->DrainBeforeClose(
+        [this](int fd, std::chrono::milliseconds timeout) {
+          services_.listenSystem.WaitAny({{fd, false}}, timeout);
+        },
+        services_.clock);
   }
   // Start-up has refused a malformed sequence already.
   std::string message;

@@ -109,7 +109,11 @@ void TUniverseApp::RunChanging(Handler handler, bool commits) {
   SetUnsavedChanges(!(commits && CommitChanges(Databases())));
 }
 
-TUniverseApp::~TUniverseApp() = default;
+TUniverseApp::~TUniverseApp() {
+  // Exit ends the game as Disconnect does, the host's last bytes logged first.
+  if (comDriver_ != nullptr) comDriver_->ComClose();
+  proxy_.reset();
+}
 
 std::unique_ptr<ui::MenuBar> TUniverseApp::InitMenuBar(ui::Rect bounds) {
   std::vector<ui::MenuItem> menus = {

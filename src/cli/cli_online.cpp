@@ -123,6 +123,11 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
   static_cast<void>(LoadOptionsFile(context.fs, programDir + kOptionsFileName, options, modem));
   AddressLineOpener opener(args.line);
   ComDriver driver(opener);
+  driver.DrainBeforeClose(
+      [](int fd, std::chrono::milliseconds timeout) {
+        RealDescriptorWait().Wait(fd, false, timeout);
+      },
+      clock);
   const int mode = JobModes().at(args.job);
   std::unique_ptr<OnlineJob> job = MakeOnlineJob(mode);
   if (args.job == "complete") {
@@ -162,11 +167,12 @@ void RunOnline(CliContext& context, const OnlineArgs& args) {
     }
     outcome =
         RunSessionHeadless(session, driver, RealDescriptorWait(), clock, limit, signals.get());
-    DrainSession(session, RealDescriptorWait(), clock);
     lineWasOpen = session.LineWasOpen();
     jobFailed = session.JobFailed();
     lineFailure = LineFailureOf(args.line, driver.Line(), lineWasOpen);
-  }  // the session flushes its log here; the driver closes the line at the end
+  }  // the session flushes its log here and leaves it to the connection
+  // What the host sent after the job's last keys goes into the log before the line is closed.
+  driver.ComClose();
 
   // What was learned is kept whichever way the job ended. A line that never opened taught
   // nothing: the database is then neither created nor rewritten.

@@ -22,7 +22,13 @@ void ComDriver::ComAttach(std::shared_ptr<GameConnection> connection) {
 }
 
 void ComDriver::ComClose() {
-  if (connection_ != nullptr) connection_->Close();
+  if (connection_ != nullptr) {
+    if (drainWait_ && drainClock_ != nullptr) {
+      connection_->DrainThenClose(drainWait_, *drainClock_);
+    } else {
+      connection_->Close();
+    }
+  }
   Release();
 }
 

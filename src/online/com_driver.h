@@ -20,6 +20,12 @@ class ComDriver {
   static constexpr std::size_t kRingCells = GameConnection::kRingCells;
 
   explicit ComDriver(LineOpener& opener) : opener_(opener) {}
+  // From now on every close first reads what the host still sends into the log
+  // (GameConnection::DrainThenClose), waiting with wait and timed by clock.
+  void DrainBeforeClose(LineDrain::Wait wait, Clock& clock) {
+    drainWait_ = std::move(wait);
+    drainClock_ = &clock;
+  }
   ~ComDriver() { ComClose(); }
   ComDriver(const ComDriver&) = delete;
   ComDriver& operator=(const ComDriver&) = delete;
@@ -31,7 +37,7 @@ class ComDriver {
   // driver's own connection is closed first.
   void ComAttach(std::unique_ptr<GameLine> line);
   void ComAttach(std::shared_ptr<GameConnection> connection);
-  // Closes the connection (drops DTR, ends a telnet game).
+  // Closes the connection (drops DTR, ends a telnet game), drained first when set up so.
   void ComClose();
   // Lets go of a connection that belongs to someone else without closing it.
   void Release();
@@ -57,6 +63,8 @@ class ComDriver {
   LineOpener& opener_;
   std::shared_ptr<GameConnection> connection_;
   std::optional<LineSettings> openedWith_;  // none for an attached connection
+  LineDrain::Wait drainWait_;
+  Clock* drainClock_ = nullptr;
 };
 
 }  // namespace nvq

@@ -82,6 +82,29 @@ void GameConnection::NoteConsumed(char ch) {
   }
 }
 
+void GameConnection::DrainThenClose(const LineDrain::Wait& wait, Clock& clock) {
+  if (!closed_ && Live()) {
+    std::string drained;
+    LineDrain::Run(
+        *line_,
+        [&]() -> std::size_t {
+          if (!idleSink_) {
+            const std::size_t before = Pending();
+            Pump();
+            return Pending() - before;
+          }
+          drained.clear();
+          while (tail_ != head_) drained.push_back(static_cast<char>(ReadChar()));
+          PumpInto(drained, LineDrain::kReadBytes);
+          if (!drained.empty()) idleSink_(drained);
+          return drained.size();
+        },
+        wait, clock);
+  }
+  Close();
+  idleSink_ = nullptr;
+}
+
 void GameConnection::Close() {
   if (closed_) return;
   closed_ = true;

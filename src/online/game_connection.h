@@ -10,6 +10,7 @@
 
 #include "online/game_line.h"
 #include "online/history_ring.h"
+#include "online/line_drain.h"
 #include "online/read_turn.h"
 
 namespace nvq {
@@ -72,6 +73,15 @@ class GameConnection {
 
   // Closes the line; the ring keeps what was read before. Closing twice is harmless.
   void Close();
+  // Where what the host sends goes while no job reads the connection, when it is drained before
+  // the close: the log of the session that used it last. Null: into the ring, as far as it has
+  // room (a job that still holds the connection reads it from there).
+  using Sink = std::function<void(std::string_view)>;
+  void SetIdleSink(Sink sink) { idleSink_ = std::move(sink); }
+  // The one way a live connection is closed: first what the host still sends is read (the ring's
+  // bytes first) into the idle sink, within LineDrain's bounds, so that the log holds every byte
+  // up to the close.
+  void DrainThenClose(const LineDrain::Wait& wait, Clock& clock);
 
  private:
   void NoteConsumed(char ch);
@@ -87,6 +97,7 @@ class GameConnection {
   std::string incoming_;  // scratch for Pump
   std::string unfinished_;
   Watcher watcher_;
+  Sink idleSink_;
   bool closed_ = false;
 };
 

@@ -9,8 +9,6 @@ namespace {
 // descriptor (a host name still being looked up) is looked at again after the shorter one.
 constexpr std::chrono::milliseconds kLongestWait{1000};
 constexpr std::chrono::milliseconds kNoDescriptorWait{10};
-constexpr std::chrono::milliseconds kDrainQuiet{100};
-constexpr std::chrono::milliseconds kDrainLongest{300};
 
 }  // namespace
 
@@ -44,20 +42,6 @@ HeadlessOutcome RunSessionHeadless(OnlineSession& session, const ComDriver& driv
     } else {
       wait.Wait(fd, forWrite, timeout);
     }
-  }
-}
-
-void DrainSession(OnlineSession& session, DescriptorWait& wait, Clock& clock) {
-  const auto until = clock.Now() + kDrainLongest;
-  session.Drain();
-  for (;;) {
-    const auto now = clock.Now();
-    const int fd = session.LineDescriptor();
-    if (fd < 0 || now >= until) return;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-    wait.Wait(fd, false, std::min(kDrainQuiet, left));
-    // Nothing within the pause: the host has said what it had to say.
-    if (session.Drain() == 0) return;
   }
 }
 

@@ -28,8 +28,4 @@ HeadlessOutcome RunSessionHeadless(OnlineSession& session, const ComDriver& driv
                                    std::optional<std::chrono::milliseconds> limit,
                                    TerminationSignals* signals = nullptr);
 
-// Before the line is closed: reads what the host still sends into the session's log, while it
-// keeps coming with pauses shorter than a tenth of a second, for 0.3 s at most.
-void DrainSession(OnlineSession& session, DescriptorWait& wait, Clock& clock);
-
 }  // namespace nvq

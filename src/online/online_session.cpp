@@ -23,7 +23,7 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
       port_(settings ? settings->port : 0),
       ownLine_(settings.has_value()),
       job_(std::move(job)),
-      log_(services_.files, services_.output, services_.programDir),
+      log_(std::make_shared<SessionLog>(services_.files, services_.output, services_.programDir)),
       start_(services_.clock.Now()),
       lastReceived_(start_) {
   OnlineMode = static_cast<std::uint16_t>(onlineMode);
@@ -31,6 +31,8 @@ OnlineSession::OnlineSession(OnlineSessionServices services, ComDriver& driver,
   if (settings) driver.ComOpen(*settings);
   connection_ = driver.Connection();
   if (connection_ == nullptr) return;
+  // What the host sent since the last session is read into this session's log, not that one's.
+  if (ownLine_) connection_->SetIdleSink(nullptr);
   // The game waits where the last job left it, at the computer prompt it printed then; a job
   // that has to activate the computer first waits for what its keys bring instead.
   if (connection_->Game().ComputerReady) {
@@ -60,7 +62,15 @@ OnlineSession::~OnlineSession() {
       connection_->Game().ComputerReady = false;
     }
   }
-  log_.Flush();
+  log_->Flush();
+  // The game goes on without a session: what the host sends until the next session reads it, or
+  // until the connection is closed, goes into this log. The proxy logs its own connection.
+  if (connection_ != nullptr && ownLine_ && !lineLost_) {
+    connection_->SetIdleSink([log = log_](std::string_view bytes) {
+      log->Write(bytes);
+      log->Flush();
+    });
+  }
   // A connect that has not been made yet has no game to keep: ending the session gives it up.
   if (connection_ != nullptr && connection_->Line().State() == LineState::kConnecting) {
     connection_->Close();
@@ -139,12 +149,12 @@ OnlineSession::PassResult OnlineSession::Pass() {
   CheckLine();
   // What the job typed goes out now, not after the next wait.
   if (connection_ != nullptr && !lineLost_) connection_->Pump();
-  if (std::optional<std::string> failure = log_.TakeFailure()) {
+  if (std::optional<std::string> failure = log_->TakeFailure()) {
     ShowStatus(std::string(kLogFailedText) + *failure);
   }
   result.moreWaiting = (connection_ != nullptr && connection_->Pending() > 0) ||
                        (!result.lineCompleted && result.bytesRead >= kPassBytes);
-  if (!result.lineCompleted && !result.moreWaiting) log_.Flush();
+  if (!result.lineCompleted && !result.moreWaiting) log_->Flush();
   return result;
 }
 
@@ -152,7 +162,7 @@ std::size_t OnlineSession::Drain() {
   if (connection_ == nullptr) return 0;
   const ReadTurn::Scope turn(&connection_->Turn(), services_.clock);
   Read(false);
-  log_.Flush();
+  log_->Flush();
   return received_.size();
 }
 
@@ -172,7 +182,7 @@ bool OnlineSession::Read(bool oneLine) {
     }
   }
   if (!received_.empty()) lastReceived_ = services_.clock.Now();
-  log_.Write(received_);
+  log_->Write(received_);
   return lineEnded;
 }
 
@@ -198,7 +208,7 @@ void OnlineSession::CheckLine() {
   if (connection_->Pending() > 0) return;
   lineLost_ = true;
   stoppedAt_ = services_.clock.Now();
-  log_.Flush();
+  log_->Flush();
   std::string text;
   if (line->State() == LineState::kClosed) {
     text = line->Reason().empty() ? "Connection closed by the host" : line->Reason();
@@ -241,7 +251,7 @@ void OnlineSession::Pause() {
 }
 
 void OnlineSession::FailurePause() {
-  log_.Flush();
+  log_->Flush();
   Pause();
   failurePaused_ = true;
 }

@@ -185,7 +185,7 @@ class OnlineSession final : public OnlineJobContext {
   std::chrono::seconds Elapsed() const;
   // Minutes and seconds, two digits each at least: "00:07", "125:07".
   static std::string ElapsedText(std::chrono::seconds elapsed);
-  const std::string& LogPath() const { return log_.Path(); }
+  const std::string& LogPath() const { return log_->Path(); }
   // The line's descriptor to wait on while the session reads; -1 when there is none to wait on.
   int WaitDescriptor() const;
   // Whether the session's line waits to write: a connect under way or keys without room yet.
@@ -242,8 +242,8 @@ class OnlineSession final : public OnlineJobContext {
   OnlineSessionListener listener_;
 
   HistoryRing history_;
-  SessionLog log_;
-  std::string received_;  // the bytes of one pass, for the log
+  std::shared_ptr<SessionLog> log_;  // shared with the connection once the session has ended
+  std::string received_;             // the bytes of one pass, for the log
   std::string status_;
   std::string savedStatus_;
   std::chrono::steady_clock::time_point start_;

@@ -114,7 +114,8 @@ void TelnetProxy::Pump() {
   Accept();
   if (!client_) return;
   // Each side is read for one turn at most: neither a client nor a host that floods holds the
-  // loop, whatever its telnet swallows. The host is held for the turn, which it may end.
+  // loop, whatever its telnet swallows. The host connection is held until its turn has ended:
+  // this pump may close it.
   const std::shared_ptr<GameConnection> host = host_;
   const ReadTurn::Scope clientTurn(&clientTurn_, storage_.clock);
   const ReadTurn::Scope hostTurn(host ? &host->Turn() : nullptr, storage_.clock);
@@ -286,6 +287,8 @@ void TelnetProxy::HostBytes(std::string_view bytes) {
 }
 
 void TelnetProxy::EndClient(const std::string& why) {
+  // What the host still sends reaches the log, the live capture and the client before both go.
+  CloseHost();
   if (client_) {
     if (!why.empty()) TellClient(why);
     SendNotes(true);
@@ -295,7 +298,6 @@ void TelnetProxy::EndClient(const std::string& why) {
     client_.reset();
     ++clientsLeft_;
   }
-  CloseHost();
   FinishSession();
   clientAddress_.clear();
   draining_ = false;
@@ -304,8 +306,14 @@ void TelnetProxy::EndClient(const std::string& why) {
 
 void TelnetProxy::CloseHost() {
   if (!host_) return;
+  // Outside a job the proxy logs the connection; a job's session reads the rest from the ring.
+  if (!jobRunning_) host_->SetIdleSink([this](std::string_view bytes) { HostBytes(bytes); });
+  host_->DrainThenClose(
+      [this](int fd, std::chrono::milliseconds timeout) {
+        listen_.WaitAny({{fd, false}}, timeout);
+      },
+      storage_.clock);
   host_->SetWatcher({});
-  host_->Close();
   host_.reset();
 }
 

@@ -520,46 +520,80 @@ TEST(ProxyE2e, AHostThatClosesEndsTheClient) {
   EXPECT_FALSE(rig.proxy->ClientConnected());
 }
 
-// The host splits a colour code across two sends and the proxy has something to say in between:
-// the client gets the code whole, then the note on a line of its own, then the rest.
-TEST(ProxyE2e, ANoteWaitsUntilTheHostsColourCodeIsComplete) {
-  test::LoopbackServer host;
-  TempDir dir;
-  test::Universe universe(1000, 1000);
-  test::ManualClock clock;  // the note is held by the stream alone, however slow the machine
-  TelnetProxy proxy(
-      RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},
-      [&] {
-        return ConfiguredLineOpener::OpenAddress(
-            RealLineSystem(), "tcp://127.0.0.1:" + std::to_string(host.port()), LineSettings{});
-      },
-      ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), universe.store(), clock});
-  std::string error;
-  ASSERT_TRUE(proxy.Listen(error)) << error;
-  TelnetLine client(RealLineSystem(), "telnet://127.0.0.1", "127.0.0.1", proxy.Port());
-  std::string received;
-  const auto until = [&](auto done) {
+// The proxy in front of a host that the test plays byte by byte (plain TCP), and the player's
+// telnet client; the clock stands still, so nothing here depends on the machine's speed.
+struct RawHostRig {
+  RawHostRig()
+      : proxy(
+            RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},
+            [this] {
+              return ConfiguredLineOpener::OpenAddress(
+                  RealLineSystem(), "tcp://127.0.0.1:" + std::to_string(host.port()),
+                  LineSettings{});
+            },
+            ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), universe.store(),
+                         clock}) {}
+
+  // The client connects and the host takes the connection.
+  bool Connect() {
+    std::string error;
+    if (!proxy.Listen(error)) return false;
+    client = std::make_unique<TelnetLine>(RealLineSystem(), "telnet://127.0.0.1", "127.0.0.1",
+                                          proxy.Port());
+    return Until([&] { return proxy.ClientConnected(); }) && host.Accept();
+  }
+  template <typename Done>
+  bool Until(Done done) {
     for (int round = 0; round < kMaxRounds && !done(); ++round) {
       proxy.Pump();
-      client.Pump(received, 1 << 16);
+      client->Pump(received, 1 << 16);
       std::vector<WatchedDescriptor> watched = proxy.Watched();
-      watched.push_back({client.Descriptor(), client.WantsWrite()});
+      watched.push_back({client->Descriptor(), client->WantsWrite()});
       RealListenSystem().WaitAny(watched, std::chrono::milliseconds(5));
     }
     return done();
-  };
-  ASSERT_TRUE(until([&] { return proxy.ClientConnected(); }));
-  ASSERT_TRUE(host.Accept());
-  host.Write("Sector  : \x1b[1;3");
-  ASSERT_TRUE(until([&] { return received.ends_with("\x1b[1;3"); }));
-  proxy.TellClient("[NVQ] could not save DB: disk full; retrying\r\n");
-  for (int round = 0; round < 3; ++round) proxy.Pump();
-  client.Pump(received, 1 << 16);
-  EXPECT_EQ(received.find("[NVQ]"), std::string::npos) << "inside the colour code";
-  host.Write("3m100\r\n");
-  ASSERT_TRUE(until([&] { return received.ends_with("100\r\n"); }));
-  EXPECT_EQ(received.substr(received.find("Sector")),
+  }
+
+  test::LoopbackServer host;
+  TempDir dir;
+  test::Universe universe{1000, 1000};
+  test::ManualClock clock;
+  TelnetProxy proxy;
+  std::unique_ptr<TelnetLine> client;
+  std::string received;  // what the client received
+};
+
+// The host splits a colour code across two sends and the proxy has something to say in between:
+// the client gets the code whole, then the note on a line of its own, then the rest.
+TEST(ProxyE2e, ANoteWaitsUntilTheHostsColourCodeIsComplete) {
+  RawHostRig rig;
+  ASSERT_TRUE(rig.Connect());
+  rig.host.Write("Sector  : \x1b[1;3");
+  ASSERT_TRUE(rig.Until([&] { return rig.received.ends_with("\x1b[1;3"); }));
+  rig.proxy.TellClient("[NVQ] could not save DB: disk full; retrying\r\n");
+  for (int round = 0; round < 3; ++round) rig.proxy.Pump();
+  rig.client->Pump(rig.received, 1 << 16);
+  EXPECT_EQ(rig.received.find("[NVQ]"), std::string::npos) << "inside the colour code";
+  rig.host.Write("3m100\r\n");
+  ASSERT_TRUE(rig.Until([&] { return rig.received.ends_with("100\r\n"); }));
+  EXPECT_EQ(rig.received.substr(rig.received.find("Sector")),
             "Sector  : \x1b[1;33m\r\n[NVQ] could not save DB: disk full; retrying\r\n100\r\n");
+}
+
+// Disconnect (and the end of the proxy) reads what the host sent last into the session log and
+// the live capture before the connection is closed.
+TEST(ProxyE2e, DisconnectLogsWhatTheHostSentLast) {
+  RawHostRig rig;
+  ASSERT_TRUE(rig.Connect());
+  rig.host.Write("Command [TL=00:00:00]:[1] (?=Help)? ");
+  ASSERT_TRUE(rig.Until([&] { return rig.received.ends_with("? "); }));
+  const std::string log = rig.proxy.LogPath();
+  ASSERT_FALSE(log.empty());
+  rig.host.Write("\r\nSector  : 7 in uncharted space.\r\n");
+  rig.proxy.Disconnect();
+  EXPECT_EQ(test::ReadFileBytes(log),
+            "Command [TL=00:00:00]:[1] (?=Help)? \r\nSector  : 7 in uncharted space.\r\n");
+  EXPECT_EQ(rig.host.Read(1), "") << "the host's connection is closed";
 }
 
 }  // namespace
