@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "capture/capture_line_pipeline.h"
@@ -123,14 +124,15 @@ void BM_EvaluateCimFileOneReport(benchmark::State& state) {
 
 // The same plain capture over a universe of Arg sectors: the bytes per second should not
 // depend on the size.
-const std::string& SizedCapture(bool cim, int sectors) {
-  static std::map<std::pair<bool, int>, std::string> texts;
-  std::string& text = texts[{cim, sectors}];
+// oneReport: a CIM report whose lists repeat, every line of it evaluated.
+const std::string& SizedCapture(bool cim, int sectors, bool oneReport = false) {
+  static std::map<std::tuple<bool, int, bool>, std::string> texts;
+  std::string& text = texts[{cim, sectors, oneReport}];
   if (text.empty()) {
     const bench::GeneratedUniverse u = bench::GenerateUniverse(3, sectors);
     const bench::ByteSink sink = [&](std::string_view piece) { text += piece; };
     if (cim) {
-      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, false, false}, sink);
+      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, oneReport, false}, sink);
     } else {
       bench::WriteSession(u, {3, kCaptureBytes, 0, false, false}, sink);
     }
@@ -138,11 +140,11 @@ const std::string& SizedCapture(bool cim, int sectors) {
   return text;
 }
 
-void EvaluateSized(benchmark::State& state, bool cim) {
+void EvaluateSized(benchmark::State& state, bool cim, bool oneReport = false) {
   const int sectors = static_cast<int>(state.range(0));
   test::MemoryFileSystem fs;
   const std::string name = cim ? "cim.log" : "session.log";
-  fs.Add(name, SizedCapture(cim, sectors));
+  fs.Add(name, SizedCapture(cim, sectors, oneReport));
   SilentFeedback feedback;
   for (auto _ : state) {
     test::Universe u(sectors, std::max(2000, sectors / 2));
@@ -162,6 +164,10 @@ void BM_EvaluateLogFileOfSize(benchmark::State& state) {
 void BM_EvaluateCimFileOfSize(benchmark::State& state) {
   EvaluateSized(state, true);
 }
+// Above 9999 sectors most lines hold five-digit numbers, which are read apart by blanks.
+void BM_EvaluateCimOneReportOfSize(benchmark::State& state) {
+  EvaluateSized(state, true, true);
+}
 
 BENCHMARK(BM_EvaluateLogFileOfSize)
     ->ArgName("sectors")
@@ -169,6 +175,11 @@ BENCHMARK(BM_EvaluateLogFileOfSize)
     ->Arg(30000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCimFileOfSize)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateCimOneReportOfSize)
     ->ArgName("sectors")
     ->Arg(5000)
     ->Arg(30000)

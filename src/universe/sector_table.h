@@ -44,12 +44,11 @@ class SectorTable {
   // The bytes of sector n in the mapped frame; null when n is out of range or the page cannot
   // be mapped. Valid until the next call that maps another block.
   std::uint8_t* Slot(long n) {
-    if (!Valid(n)) return nullptr;
-    const int block = static_cast<int>((n - 1) / kSectorsPerBlock);
-    // The evaluations go through here for every record they change: without a call when the
-    // block is mapped already.
-    if (block != mappedBlock_ && !MapFrame(block)) return nullptr;
-    return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
+    // Lists of sectors mostly stay within the block mapped already: no division, no call.
+    const unsigned long inBlock =
+        static_cast<unsigned long>(n) - static_cast<unsigned long>(mappedFirst_);
+    if (inBlock < kSectorsPerBlock && n <= count_) return frame_ + sizeof(SectorRecord) * inBlock;
+    return MappedSlot(n);
   }
   // Block k mapped into the frame; null when it cannot be.
   std::uint8_t* Block(int k);
@@ -74,6 +73,7 @@ class SectorTable {
  private:
   // False when the page service refuses; the frame is then unmapped.
   bool MapFrame(int k);
+  std::uint8_t* MappedSlot(long n);
   void BlankPages(int from);
 
   EmsPageService& ems_;
@@ -82,6 +82,9 @@ class SectorTable {
   std::uint16_t pages_ = 0;
   int mappedBlock_ = -1;
   std::uint8_t* frame_ = nullptr;
+  // The first sector of the mapped block; with no block mapped, one that no sector number reaches.
+  long mappedFirst_ = kNoneMapped;
+  static constexpr long kNoneMapped = -2L * kSectorsPerBlock;
 };
 
 }  // namespace nvq
