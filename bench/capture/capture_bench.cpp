@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "capture/capture_line_pipeline.h"
 #include "capture/capture_line_reader.h"
 #include "capture/cim_evaluation.h"
 #include "capture/live_capture.h"
@@ -68,6 +69,22 @@ void BM_StripLines(benchmark::State& state) {
   benchmark::DoNotOptimize(kept);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(Capture(false, true).size()));
+}
+
+// The same lines read through the pipeline's thread, batch by batch, without evaluating them.
+void BM_PipelineLines(benchmark::State& state) {
+  const bool colour = state.range(0) != 0;
+  test::MemoryFileSystem fs;
+  fs.Add("session.log", Capture(false, colour));
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const auto source = fs.OpenForReading("session.log");
+    CaptureLinePipeline pipeline(*source, colour);
+    while (const CaptureLineBatch* batch = pipeline.Next()) kept += batch->LineCount();
+  }
+  benchmark::DoNotOptimize(kept);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Capture(false, colour).size()));
 }
 
 // The live capture of the raw session, fed in packets as a connection brings them.
@@ -169,6 +186,7 @@ BENCHMARK(BM_EvaluateCimOneReportOfSize)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PipelineLines)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveCapture)->Arg(1448)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFileStripped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCimFile)->Unit(benchmark::kMillisecond);

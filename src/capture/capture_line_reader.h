@@ -69,6 +69,20 @@ class CaptureLineReader {
                              lastSize < kMaxLineLength ? lastSize : kMaxLineLength);
     begin_ += count;
   }
+  // For a caller that strips whole lines itself: the bytes of the buffer that have not been read,
+  // as they stand, followed by at least kReadableBeyondUnread readable bytes. Empty when ReadLine
+  // has to fill the buffer.
+  std::string_view Buffered() const {
+    if (readError_) return {};
+    return {buffer_.get() + begin_, end_ - begin_};
+  }
+  // Passes over the first count bytes of Buffered(), whole lines ending in LF that the caller has
+  // read itself. Line() is empty afterwards.
+  void PassLines(std::size_t count) {
+    line_ = {};
+    begin_ += count;
+  }
+  bool StripsAnsi() const { return stripAnsi_; }
   // Passes over whole lines that hold neither a nor b, quicker than reading them, and stops
   // before a line that may hold one of them, before a line that goes on beyond the buffer (a
   // last line without its LF among them), or at the end; a last line that ends in LF is passed

@@ -78,20 +78,4 @@ std::uint8_t* SectorTable::MappedSlot(long n) {
   return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
 }
 
-void SectorTable::Read(long n, SectorRecord& rec) {
-  const std::uint8_t* slot = Slot(n);
-  if (slot == nullptr) {
-    rec = SectorRecord{};
-    return;
-  }
-  std::memcpy(&rec, slot, sizeof(SectorRecord));
-}
-
-bool SectorTable::Write(long n, const SectorRecord& rec) {
-  std::uint8_t* slot = Slot(n);
-  if (slot == nullptr) return false;
-  std::memcpy(slot, &rec, sizeof(SectorRecord));
-  return true;
-}
-
 }  // namespace nvq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "universe/ems_page_service.h"
 #include "universe/records.h"
@@ -53,9 +54,21 @@ class SectorTable {
   std::uint8_t* Block(int k);
 
   // A blank record when n reaches nothing.
-  void Read(long n, SectorRecord& rec);
+  void Read(long n, SectorRecord& rec) {
+    const std::uint8_t* slot = Slot(n);
+    if (slot == nullptr) {
+      rec = SectorRecord{};
+      return;
+    }
+    std::memcpy(&rec, slot, sizeof(SectorRecord));
+  }
   // False, storing nothing, when n reaches nothing.
-  bool Write(long n, const SectorRecord& rec);
+  bool Write(long n, const SectorRecord& rec) {
+    std::uint8_t* slot = Slot(n);
+    if (slot == nullptr) return false;
+    std::memcpy(slot, &rec, sizeof(SectorRecord));
+    return true;
+  }
 
  private:
   // False when the page service refuses; the frame is then unmapped.
