@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -132,7 +133,8 @@ class ProxyThread {
     proxy_ = std::make_unique<TelnetProxy>(
         RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},
         [this] { return ConfiguredLineOpener::OpenAddress(RealLineSystem(), line_, {}); },
-        ProxyStorage{RealFileSystem(), RealOutputFiles(), dir_.File(""), store_});
+        ProxyStorage{RealFileSystem(), RealOutputFiles(), dir_.File(""), store_, RealClock(),
+                     &storeLock_});
     std::string error;
     proxy_->Listen(error);
     thread_ = std::thread([this] {
@@ -152,6 +154,7 @@ class ProxyThread {
   test::TempDir dir_;
   EmsPageService ems_{true, 16};
   SectorStore store_;
+  std::mutex storeLock_;  // as nvq-cli proxy: the capture stores from a thread of its own
   std::string line_;
   std::unique_ptr<TelnetProxy> proxy_;
   std::atomic<bool> stop_{false};

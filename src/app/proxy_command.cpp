@@ -51,12 +51,12 @@ void TUniverseApp::PumpProxy() {
 
 void TUniverseApp::NoteCapturedChanges() {
   constexpr std::chrono::seconds kCheckInterval{1};
-  if (proxy_->HostBytesSeen() == proxyBytesChecked_) return;
+  if (proxy_->HostBytesCaptured() == proxyBytesChecked_) return;
   // While the host talks, at most once a second; at once when the client has gone.
   const auto now = services_.clock.Now();
   if (proxy_->ClientConnected() && now - proxyCheckedAt_ < kCheckInterval) return;
   proxyCheckedAt_ = now;
-  proxyBytesChecked_ = proxy_->HostBytesSeen();
+  proxyBytesChecked_ = proxy_->HostBytesCaptured();
   const std::size_t fingerprint = UniverseFingerprint(Store());
   if (fingerprint != *proxyFingerprint_) {
     SetUnsavedChanges(!CommitChanges(Databases()));

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "capture/capture_line_builder.h"
+#include "capture/live_line_splitter.h"
 #include "capture/log_evaluator.h"
 #include "universe/sector_store.h"
 
@@ -22,12 +22,9 @@ class LiveCapture {
   void Finish();
 
  private:
-  void TakeLine();
-
-  CaptureLineBuilder builder_{true};
+  LiveLineSplitter lines_;
   LogEvaluator evaluator_;
-  bool lineBegun_ = false;  // a byte other than CR came since the last LF
-  std::string padded_;      // the bytes of a packet with room to be read beyond
+  std::string padded_;  // the bytes of a packet with room to be read beyond
 };
 
 }  // namespace nvq

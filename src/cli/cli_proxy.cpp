@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -102,10 +103,12 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
   // Caught before the listener exists, so that a signal never finds the default action.
   const std::unique_ptr<TerminationSignals> signals = CatchTerminationSignals();
   LineSystem& system = RealLineSystem();
+  // The live capture stores from a thread of its own; the saves hold this lock meanwhile.
+  std::mutex storeLock;
   TelnetProxy proxy(
       system, RealListenSystem(), *listen,
       [&] { return ConfiguredLineOpener::OpenAddress(system, args.line, LineSettings{}); },
-      ProxyStorage{context.fs, RealOutputFiles(), logDir, *store});
+      ProxyStorage{context.fs, RealOutputFiles(), logDir, *store, RealClock(), &storeLock});
   std::string error;
   if (!proxy.Listen(error)) {
     context.Fail(args.listen, error);
@@ -116,11 +119,12 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
   Clock& clock = RealClock();
   ProxySaveSchedule schedule(delay);
   std::size_t savedFingerprint = UniverseFingerprint(*store);
-  std::uint64_t bytesSeen = proxy.HostBytesSeen();
+  std::uint64_t bytesCaptured = proxy.HostBytesCaptured();
   int clientsLeft = 0;
   std::string shownStatus = proxy.Status();
   // Saves when something new was learnt; false when the proxy must stop.
   auto saveIfChanged = [&]() {
+    std::unique_lock storeGuard(storeLock);
     const std::size_t fingerprint = UniverseFingerprint(*store);
     if (fingerprint == savedFingerprint) {
       schedule.Saved();
@@ -128,6 +132,7 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
     }
     const bool wasFailing = schedule.Failure().has_value();
     const ProxySave saved = SaveProxyDatabase(context, args.database, *store, lock);
+    storeGuard.unlock();
     if (saved.stop) {
       context.Fail(args.database, saved.reason);
       return false;
@@ -147,8 +152,8 @@ void RunProxy(CliContext& context, const ProxyArgs& args) {
   while (!signals->Raised()) {
     proxy.Pump();
     const auto now = clock.Now();
-    if (proxy.HostBytesSeen() != bytesSeen) {
-      bytesSeen = proxy.HostBytesSeen();
+    if (proxy.HostBytesCaptured() != bytesCaptured) {
+      bytesCaptured = proxy.HostBytesCaptured();
       schedule.HostSpoke(now);
     }
     if (proxy.ClientsLeft() != clientsLeft) {

@@ -41,9 +41,9 @@ class GameLine {
   // to received (protocol bytes such as telnet negotiation never appear there). Reads nothing
   // from the system when maxBytes is 0, so unread input stays with the system.
   virtual void Pump(std::string& received, std::size_t maxBytes) = 0;
-  // Every Pump from now on also keeps to turn (which outlives the line): once it is spent,
-  // nothing more is read from the system until its owner begins the next one. Without it, or
-  // for a line that reads no system, maxBytes alone bounds a Pump.
+  // Every Pump from now on also keeps to turn (which outlives the line): while a turn is under
+  // way and spent, nothing more is read from the system. Outside a turn, or for a line that
+  // reads no system, maxBytes alone bounds a Pump.
   virtual void ReadWithin(ReadTurn* /*turn*/) {}
   // Queues data bytes for the host; a telnet line escapes 0xFF and sends a lone CR as CR NUL.
   virtual void Send(std::string_view bytes) = 0;

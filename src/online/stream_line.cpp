@@ -10,10 +10,12 @@
 namespace nvq {
 namespace {
 
-constexpr std::size_t kReadChunk = 4096;
 // The most bytes one Pump takes from the system, data or protocol: a host that sends nothing
 // but negotiation, or a subnegotiation that never ends, still gives the caller its turn.
 constexpr std::size_t kReadBudget = 64 * 1024;
+// Reads as large as the budget: a stream that does not pause (the proxy's relay) then takes
+// one system call per pump rather than sixteen.
+constexpr std::size_t kReadChunk = kReadBudget;
 
 }  // namespace
 

@@ -9,8 +9,7 @@ namespace nvq {
 // so only data bytes reach the caller and the host's negotiation is answered on the line.
 class TelnetLine : public TcpLine {
  public:
-  TelnetLine(LineSystem& system, std::string name, const std::string& host, int port)
-      : TcpLine(system, std::move(name), host, port) {}
+  TelnetLine(LineSystem& system, std::string name, const std::string& host, int port);
 
   // See TelnetCodec::OnHostOption.
   void OnHostOption(std::function<void(int option, bool enabled)> changed) {

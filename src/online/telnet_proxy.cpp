@@ -85,6 +85,10 @@ bool TelnetProxy::Listen(std::string& error) {
 
 std::vector<WatchedDescriptor> TelnetProxy::Watched() const {
   std::vector<WatchedDescriptor> watched{{acceptPaused_ ? -1 : listener_, false}};
+  // Room in the capture's queue again, lines to store, everything stored.
+  if (capture_ && capture_->WakeDescriptor() >= 0) {
+    watched.push_back({capture_->WakeDescriptor(), false});
+  }
   // The client's keys are read only while the host takes them (see Pump).
   const bool hostTakes = !host_ || host_->Line().QueuedOutput() < GameLine::kQueueLimit;
   if (client_) {
@@ -93,8 +97,9 @@ std::vector<WatchedDescriptor> TelnetProxy::Watched() const {
   }
   // While a job runs, the job's session reads the host; while the client lags, nobody does.
   if (host_ && !jobRunning_ && !(client_ && client_->WantsWrite())) {
-    watched.push_back(
-        {host_->Line().Descriptor(), host_->Line().WantsWrite(), host_->Line().WantsRead()});
+    const bool captureTakes = !capture_ || capture_->HasRoom();
+    watched.push_back({host_->Line().Descriptor(), host_->Line().WantsWrite(),
+                       captureTakes && host_->Line().WantsRead()});
   }
   return watched;
 }
@@ -110,11 +115,20 @@ std::string TelnetProxy::LogPath() const {
   return log_ ? log_->Path() : std::string();
 }
 
+std::uint64_t TelnetProxy::HostBytesCaptured() const {
+  return capturedBefore_ + (capture_ ? capture_->BytesStored() : 0);
+}
+
 void TelnetProxy::Pump() {
+  if (capture_) {
+    capture_->ClearWake();
+    capture_->StoreLines();
+  }
   Accept();
   if (!client_) return;
   // Each side is read for one turn at most: neither a client nor a host that floods holds the
-  // loop, whatever its telnet swallows. The host is held for the turn, which it may end.
+  // loop, whatever its telnet swallows. The host connection is held until its turn has ended:
+  // this pump may close it.
   const std::shared_ptr<GameConnection> host = host_;
   const ReadTurn::Scope clientTurn(&clientTurn_, storage_.clock);
   const ReadTurn::Scope hostTurn(host ? &host->Turn() : nullptr, storage_.clock);
@@ -141,9 +155,9 @@ void TelnetProxy::Pump() {
     return;
   }
   SendNotes(false);  // a note held past its time goes out even when the host says nothing
-  // The host is read only while the client keeps up, so that a slow client slows the host
-  // down instead of filling the memory.
-  if (host_ && !jobRunning_ && !client_->WantsWrite()) {
+  // The host is read only while the client and the live capture keep up, so that a slow client
+  // or capture slows the host down instead of filling the memory.
+  if (host_ && !jobRunning_ && !client_->WantsWrite() && (!capture_ || capture_->HasRoom())) {
     scratch_.clear();
     host_->PumpInto(scratch_, kPumpBytes);
     HostBytes(scratch_);
@@ -154,6 +168,10 @@ void TelnetProxy::Pump() {
       log_->Flush();
       unflushed_ = 0;
     }
+  } else if (host_ && !jobRunning_) {
+    // Nothing is read, but the player's keys still go out.
+    scratch_.clear();
+    host_->PumpInto(scratch_, 0);
   }
   // While a job runs, its session reads the host; the proxy only sees that the host has gone.
   if (host_ && !host_->Live() && !(jobRunning_ && host_->Pending() > 0)) {
@@ -274,12 +292,11 @@ void TelnetProxy::StartClient(int fd) {
   }
   log_ = std::make_unique<SessionLog>(storage_.files, storage_.output, storage_.logDirectory,
                                       SessionLog::Creation::kOnFirstByte);
-  capture_ = std::make_unique<LiveCapture>(storage_.store);
+  capture_ = std::make_unique<ThreadedLiveCapture>(storage_.store, storage_.storeLock);
 }
 
 void TelnetProxy::HostBytes(std::string_view bytes) {
   if (bytes.empty()) return;
-  hostBytesSeen_ += bytes.size();
   RelayToClient(bytes);
   if (log_) log_->Write(bytes);
   if (capture_) capture_->Feed(bytes);
@@ -317,7 +334,11 @@ void TelnetProxy::CloseHost() {
 }
 
 void TelnetProxy::FinishSession() {
-  if (capture_) capture_->Finish();
+  if (capture_) {
+    // Waits for the capture to store the last of the stream (a bounded queue).
+    capture_->Finish();
+    capturedBefore_ += capture_->BytesStored();
+  }
   capture_.reset();
   if (log_) log_->Flush();
   log_.reset();
@@ -360,6 +381,9 @@ std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
   if (!client_ || !host_ || jobRunning_ || draining_) return nullptr;
   jobRunning_ = true;
   if (log_) log_->Flush();  // the log is whole up to the job
+  // The job's session stores into the universe itself, on this thread: the capture has done
+  // first, and it is fed nothing until the job ends.
+  if (capture_) capture_->Drain();
   TellClient(kJobRunningText);
   // The player watches the job: the host's output reaches the client as the job's session
   // reads it (the session logs and evaluates it itself), no faster than the client takes it.

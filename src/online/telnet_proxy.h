@@ -4,10 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
-#include "capture/live_capture.h"
+#include "capture/threaded_live_capture.h"
 #include "online/client_notes.h"
 #include "online/game_connection.h"
 #include "online/game_line.h"
@@ -30,13 +31,17 @@ struct ListenAddress {
 std::optional<ListenAddress> ParseListenAddress(std::string_view text);
 
 // Where the proxy keeps what the host sends: the session logs NVQL####.LOG of a directory and
-// the universe that the live capture stores into.
+// the universe that the live capture stores into. With a storeLock the live capture stores from
+// a thread of its own, holding the lock, and the owner must hold it too whenever it touches the
+// store while the proxy lives (but never while it calls the proxy); without one the capture's
+// lines are stored by Pump, on the owner's thread.
 struct ProxyStorage {
   FileSystem& files;
   OutputFiles& output;
   std::string logDirectory;
   SectorStore& store;
   Clock& clock = RealClock();  // how long the client has been silent
+  std::mutex* storeLock = nullptr;
 };
 
 // The proxy between the player's own telnet client and the game host. One client at a time
@@ -103,8 +108,9 @@ class TelnetProxy {
   std::shared_ptr<GameConnection> LendHost();
   void EndJob();
   bool JobRunning() const { return jobRunning_; }
-  // How many bytes the host has sent through the proxy outside jobs since it was made.
-  std::uint64_t HostBytesSeen() const { return hostBytesSeen_; }
+  // How many of the bytes the host sent through the proxy outside jobs the live capture has
+  // stored, since the proxy was made: when this changes, the universe may have.
+  std::uint64_t HostBytesCaptured() const;
 
  private:
   void Accept();
@@ -142,15 +148,15 @@ class TelnetProxy {
   std::shared_ptr<GameConnection> host_;
   std::string hostAddress_;  // HOST:PORT
   std::unique_ptr<SessionLog> log_;
-  std::unique_ptr<LiveCapture> capture_;
+  std::unique_ptr<ThreadedLiveCapture> capture_;
   std::string clientAddress_;
   std::chrono::steady_clock::time_point lastKeys_{};  // when the client last typed
   std::map<int, bool> hostOptions_;                   // what the host said of its ECHO and SGA
   bool jobRunning_ = false;
   bool draining_ = false;  // the host has gone; the client gets the rest, then is closed
   int clientsLeft_ = 0;
-  std::uint64_t hostBytesSeen_ = 0;
-  std::size_t unflushed_ = 0;  // host bytes logged since the last flush
+  std::uint64_t capturedBefore_ = 0;  // by the captures of the clients before
+  std::size_t unflushed_ = 0;         // host bytes logged since the last flush
   std::string scratch_;
 };
 

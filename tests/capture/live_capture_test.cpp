@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "capture/live_capture.h"
+#include "capture/threaded_live_capture.h"
 #include "cli/cli_context.h"
 #include "support/cli_run.h"
 #include "support/seeded_random.h"
@@ -20,24 +23,44 @@ using test::WriteFileBytes;
 
 constexpr int kSectors = 2000;
 
+// The ways the live capture runs: on the caller's thread; beside it, storing from a thread of
+// its own under a lock; beside it, the caller storing the lines.
+enum class CaptureKind { kInline, kStoringThread, kCallerStores };
+
 // The database file that the live capture makes of bytes fed in packets of 1..maxPacket bytes
 // (a maxPacket of 0 feeds all at once).
 std::string LiveDatabase(const std::string& bytes, std::uint64_t seed, int maxPacket,
-                         const std::string& path) {
+                         CaptureKind kind, const std::string& path) {
   std::ostringstream out;
   std::ostringstream err;
   CliContext context(out, err, RealFileSystem());
   auto store = context.NewStore();
   CreateNewDatabase(*store, kSectors / 1000 - 1, 0);
-  LiveCapture capture(*store);
+  LiveCapture inlineCapture(*store);
+  std::mutex storeLock;
+  std::optional<ThreadedLiveCapture> threaded;
+  if (kind != CaptureKind::kInline) {
+    threaded.emplace(*store, kind == CaptureKind::kStoringThread ? &storeLock : nullptr);
+  }
   test::SeededRandom random(seed);
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t size =
         maxPacket == 0 ? bytes.size() : 1 + static_cast<std::size_t>(random.Below(maxPacket));
-    capture.Feed(std::string_view(bytes).substr(at, size));
+    const std::string_view packet = std::string_view(bytes).substr(at, size);
+    if (threaded) {
+      threaded->Feed(packet);
+      if (random.Below(4) == 0) threaded->StoreLines();
+    } else {
+      inlineCapture.Feed(packet);
+    }
     at += size;
   }
-  capture.Finish();
+  if (threaded) {
+    threaded->Finish();
+    EXPECT_EQ(threaded->BytesStored(), bytes.size());
+  } else {
+    inlineCapture.Finish();
+  }
   EXPECT_TRUE(context.Save(path, *store)) << err.str();
   return ReadFileBytes(path);
 }
@@ -64,8 +87,9 @@ const char* const kEndings[] = {
     "Warps to Sector(s) :  8 - \x1b[1;33m9\x1b[0m\r\r",
 };
 
-// However the host's stream is cut into packets, the live capture stores what the log
-// evaluation with colour codes stripped makes of the same bytes, byte for byte.
+// However the host's stream is cut into packets, and on whichever thread the lines are stored,
+// the live capture stores what the log evaluation with colour codes stripped makes of the same
+// bytes, byte for byte.
 TEST(LiveCapture, StoresWhatTheLogEvaluationOfTheSameBytesStores) {
   const bench::GeneratedUniverse universe = bench::GenerateUniverse(5, kSectors);
   for (std::uint64_t seed : {1u, 2u, 3u}) {
@@ -77,11 +101,14 @@ TEST(LiveCapture, StoresWhatTheLogEvaluationOfTheSameBytesStores) {
       const std::string bytes = session + ending;
       const std::string expected = EvaluatedDatabase(bytes, dir);
       for (int maxPacket : {0, 1, 7, 1500}) {
-        EXPECT_EQ(LiveDatabase(bytes, seed * 31 + static_cast<std::uint64_t>(maxPacket), maxPacket,
-                               dir.File("live.dtb")),
-                  expected)
-            << "seed " << seed << ", packets up to " << maxPacket << ", ending \"" << ending
-            << "\"";
+        for (const CaptureKind kind :
+             {CaptureKind::kInline, CaptureKind::kStoringThread, CaptureKind::kCallerStores}) {
+          EXPECT_EQ(LiveDatabase(bytes, seed * 31 + static_cast<std::uint64_t>(maxPacket),
+                                 maxPacket, kind, dir.File("live.dtb")),
+                    expected)
+              << "seed " << seed << ", packets up to " << maxPacket << ", ending \"" << ending
+              << "\", capture " << static_cast<int>(kind);
+        }
       }
     }
   }

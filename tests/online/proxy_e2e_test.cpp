@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "capture/line_text_filter.h"
+#include "capture/live_capture.h"
 #include "cli/cli_context.h"
 #include "gamesim/host_server.h"
 #include "loopback_server.h"
@@ -26,6 +29,7 @@
 #include "support/manual_clock.h"
 #include "support/temp_dir.h"
 #include "support/universe_fixture.h"
+#include "universe/database_file.h"
 #include "universe/new_database.h"
 
 namespace nvq {
@@ -504,6 +508,66 @@ TEST(ProxyE2e, TheLogIsWrittenThroughAndNoneIsLeftForASilentSession) {
     host.ClosePeer();
     EXPECT_EQ(std::filesystem::exists(log), hostSpeaks);
   }
+}
+
+// A live capture that cannot store (its lock held elsewhere, as by a long save) stops the proxy
+// reading the host once the capture's queues are full, instead of growing; the player's keys
+// still reach the host meanwhile. When the lock is free again the rest comes through, and the
+// universe is what the capture of the whole stream makes of it.
+TEST(ProxyE2e, ACaptureThatCannotStoreStopsTheRelayAndLosesNothing) {
+  TempDir dir;
+  test::Universe u(1000, 1000);
+  std::mutex storeLock;
+  test::LoopbackServer host;
+  const std::string address = "tcp://127.0.0.1:" + std::to_string(host.port());
+  TelnetProxy proxy(
+      RealLineSystem(), RealListenSystem(), ListenAddress{"127.0.0.1", 0},
+      [&] { return ConfiguredLineOpener::OpenAddress(RealLineSystem(), address, LineSettings{}); },
+      ProxyStorage{RealFileSystem(), RealOutputFiles(), dir.File(""), u.store(), RealClock(),
+                   &storeLock});
+  std::string error;
+  ASSERT_TRUE(proxy.Listen(error)) << error;
+  TelnetLine client(RealLineSystem(), "telnet://127.0.0.1", "127.0.0.1", proxy.Port());
+  std::string received;
+  const auto round = [&] {
+    proxy.Pump();
+    client.Pump(received, 1 << 16);
+    std::vector<WatchedDescriptor> watched = proxy.Watched();
+    watched.push_back({client.Descriptor(), client.WantsWrite()});
+    RealListenSystem().WaitAny(watched, std::chrono::milliseconds(5));
+  };
+  for (int i = 0; i < kMaxRounds && !proxy.ClientConnected(); ++i) round();
+  ASSERT_TRUE(host.Accept());
+
+  std::string stream;
+  for (int n = 0; stream.size() < 8 * ThreadedLiveCapture::kQueueBytes; ++n) {
+    stream += "Sector  : " + std::to_string(n % 1000 + 1) + " in uncharted space.\r\n";
+  }
+  std::unique_lock held(storeLock);
+  std::thread writer([&] { host.Write(stream); });
+  const auto stalled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < stalled) round();
+  EXPECT_GT(received.size(), 0u);
+  EXPECT_LE(received.size(), 4 * ThreadedLiveCapture::kQueueBytes)
+      << "the host is not read while the capture cannot take more";
+  client.Send("k");
+  for (int i = 0; i < 50; ++i) round();
+  EXPECT_EQ(host.Read(1), "k") << "the keys go through all the same";
+
+  held.unlock();
+  for (int i = 0; i < kMaxRounds && received.size() < stream.size(); ++i) round();
+  writer.join();
+  EXPECT_EQ(received.size(), stream.size());
+  const int left = proxy.ClientsLeft();
+  client.Close();
+  for (int i = 0; i < kMaxRounds && proxy.ClientsLeft() == left; ++i) round();
+  ASSERT_FALSE(proxy.ClientConnected());
+
+  test::Universe expected(1000, 1000);
+  LiveCapture capture(expected.store());
+  capture.Feed(stream);
+  capture.Finish();
+  EXPECT_EQ(UniverseFingerprint(u.store()), UniverseFingerprint(expected.store()));
 }
 
 // The host ends the game: the client is told and closed, the proxy waits for the next one.
