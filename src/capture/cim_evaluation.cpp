@@ -1,8 +1,10 @@
 #include "capture/cim_evaluation.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "capture/byte_scan.h"
 #include "capture/capture_line_reader.h"
@@ -33,12 +35,15 @@ bool IsInterrogationPrompt(std::string_view line) {
 class CimEvaluation {
  public:
   CimEvaluation(ByteSource& source, std::uint64_t fileSize, std::unique_ptr<ProgressBox> box,
-                SectorStore& store)
-      : reader_(source, false), progress_(std::move(box), fileSize), store_(store) {}
+                SectorStore& store, CimReadAhead readAhead)
+      : reader_(source, false),
+        progress_(std::move(box), fileSize),
+        store_(store),
+        readAhead_(readAhead) {}
 
   void Run(CimEvaluationResult& result) {
     RunPasses(result);
-    result.readError = reader_.ReadError();
+    result.readError = readAheadUsed_ ? readErrorSeen_ : reader_.ReadError();
     LeaveWorkingRecords();
   }
 
@@ -61,6 +66,7 @@ class CimEvaluation {
 
   void RunPasses(CimEvaluationResult& result);
   void FindLastPrompt();
+  void EvaluateReadAhead(CimEvaluationResult& result);
   void EvaluateSectorList(CimEvaluationResult& result);
   void EvaluateSectorLine(std::string_view line, CimEvaluationResult& result);
   void SkipToPortList();
@@ -76,6 +82,11 @@ class CimEvaluation {
   CaptureLineReader reader_;
   CaptureProgress progress_;
   SectorStore& store_;
+  CimReadAhead readAhead_;
+  bool readAheadUsed_ = false;
+  // Read ahead, the reader meets errors beyond what the evaluation reads: a read error counts
+  // where the reader on its own would have met it.
+  bool readErrorSeen_ = false;
   std::uint64_t position_ = 0;  // each line counts its length and a line end
   std::uint32_t lastPrompt_ = 0;
   std::uint64_t afterPrompt_ = 0;  // where in the file the line after it begins
@@ -100,6 +111,10 @@ void CimEvaluation::RunPasses(CimEvaluationResult& result) {
     for (std::uint32_t i = 0; i < lastPrompt_; ++i) Next();
   }
   if (lastPrompt_ == 0 || AtEnd()) return;
+  if (!shown && readAhead_.workers > 0) {
+    EvaluateReadAhead(result);
+    return;
+  }
   EvaluateSectorList(result);
   SkipToPortList();
   EvaluatePortList(result);
@@ -163,6 +178,78 @@ void CimEvaluation::FindLastPrompt() {
       beforeSectors = false;
     }
   } while (!AtEnd());
+}
+
+// What EvaluateSectorList, SkipToPortList and EvaluatePortList do, line by line, with the lines
+// read ahead on other threads (one big report is millions of lines). The store is changed here
+// alone, in the order of the file.
+void CimEvaluation::EvaluateReadAhead(CimEvaluationResult& result) {
+  readAheadUsed_ = true;
+  enum class Stage { kFirstSector, kSectors, kToPorts, kFirstPort, kPorts };
+  Stage stage = Stage::kFirstSector;
+  std::optional<PortFinder> ports;
+  std::string scratch;
+  CimReadLine unread;
+  CimLinePipeline lines(reader_, store_, readAhead_);
+  while (const CimLineBatch* batch = lines.Next()) {
+    readErrorSeen_ = batch->ReadError();
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < batch->TextSize(); ++i) {
+      const CimReadLine& line = batch->LineAt(i, at, store_, unread);
+      const std::size_t lineAt = at;
+      at += line.length;
+      // The last line of the file ends each list unread.
+      const bool last = batch->Last() && at == batch->TextSize();
+      const auto text = [&] { return batch->ReaderText(lineAt, line, scratch); };
+      switch (stage) {
+        case Stage::kFirstSector:
+          EvaluateSectorLine(text(), result);
+          stage = Stage::kSectors;
+          break;
+        case Stage::kSectors:
+          if (const auto* numbers = std::get_if<CimSectorNumbers>(&line.values)) {
+            if (last) return;
+            if (line.valid) {
+              StoreSectorLine(*numbers);
+            } else {
+              ++result.invalidSectorLines;
+            }
+          } else if (const std::string_view t = text(); t.empty()) {
+            stage = Stage::kToPorts;
+          } else {
+            if (last) return;
+            EvaluateSectorLine(t, result);
+          }
+          break;
+        case Stage::kToPorts:
+          if (last) return;
+          if (text().starts_with(':')) stage = Stage::kFirstPort;
+          break;
+        case Stage::kFirstPort:
+          ports.emplace(store_);
+          EvaluatePortLine(text(), result, *ports);
+          stage = Stage::kPorts;
+          break;
+        case Stage::kPorts:
+          if (const auto* record = std::get_if<PortRecord>(&line.values)) {
+            if (last) return;
+            if (line.valid) {
+              StorePortLine(*record, *ports);
+            } else {
+              ++result.invalidPortLines;
+            }
+          } else if (const std::string_view t = text(); t.empty()) {
+            // Without asking for the end: only a line that a read error broke off has met it.
+            readErrorSeen_ = last && batch->BrokenOff();
+            return;
+          } else {
+            if (last) return;
+            EvaluatePortLine(t, result, *ports);
+          }
+          break;
+      }
+    }
+  }
 }
 
 // The line after the prompt is always evaluated; the list ends at an empty line, and the last
@@ -344,8 +431,8 @@ void CimEvaluation::LeaveWorkingRecords() {
 }  // namespace
 
 CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgress,
-                                    SectorStore& store, FileSystem& fs,
-                                    OperationFeedback& feedback) {
+                                    SectorStore& store, FileSystem& fs, OperationFeedback& feedback,
+                                    CimReadAhead readAhead) {
   CimEvaluationResult result;
   result.fileName = fileName;
   if (fileName.empty()) return result;
@@ -358,7 +445,7 @@ CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgre
   const std::uint64_t size = fs.FileSize(fileName).value_or(0);
   std::unique_ptr<ProgressBox> box;
   if (showProgress) box = feedback.NewProgressBox(kEvaluatingCimText, static_cast<double>(size));
-  CimEvaluation evaluation(*source, size, std::move(box), store);
+  CimEvaluation evaluation(*source, size, std::move(box), store, readAhead);
   evaluation.Run(result);
   return result;
 }

@@ -6,6 +6,7 @@
 
 #include "base/operation_feedback.h"
 #include "capture/capture_message.h"
+#include "capture/cim_line_pipeline.h"
 #include "platform/file_system.h"
 #include "universe/sector_store.h"
 
@@ -30,10 +31,12 @@ struct CimEvaluationResult {
 
 // Reads the report after the last computer prompt of the file: its sector list (warps) and, after
 // the next line that begins with ":", its port list (trade figures). An empty file name does
-// nothing; with showProgress a progress box exists while it runs.
+// nothing; with showProgress a progress box exists while it runs. Without one the report's lines
+// are read ahead as readAhead says.
 CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgress,
                                     SectorStore& store, FileSystem& fs,
-                                    OperationFeedback& feedback);
+                                    OperationFeedback& feedback,
+                                    CimReadAhead readAhead = CimReadAhead::ForThisMachine());
 
 // The menu command, with the file the user chose (empty when the dialog was cancelled).
 CimEvaluationResult EvaluateCimCommand(const std::string& fileName, SectorStore& store,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -612,6 +613,74 @@ TEST(CimEvaluation, GivesWhatTheLiteralEvaluationGives) {
         }
       }
     }
+  }
+}
+
+// Lines that cross the read-ahead batches in every way: longer than a batch, with CRs beyond the
+// cut, NUL bytes, runs of CRs, and the file's end in the middle of a line.
+std::string WithLongLines(std::string text, std::mt19937& random) {
+  std::string out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t lineEnd = text.find('\n', from);
+    if (lineEnd == std::string::npos) lineEnd = text.size() - 1;
+    out.append(text, from, lineEnd + 1 - from);
+    from = lineEnd + 1;
+    const auto roll = random() % 400;
+    if (roll == 0) {
+      std::string line(300 + random() % 6000, ' ');
+      for (char& c : line) c = "0123456789 \r-%"[random() % 14];
+      out += line + "\n";
+    } else if (roll == 1) {
+      out += std::string(1 + random() % 600, '\r') + "   7    8\n";
+    } else if (roll == 2) {
+      out += std::string("   9 \0  10\n", 11);
+    }
+  }
+  if (random() % 2 == 0) out.resize(out.size() - random() % std::min<std::size_t>(out.size(), 40));
+  return out;
+}
+
+TEST(CimEvaluation, ReadAheadGivesWhatTheReaderAloneGives) {
+  std::mt19937 random(21);
+  for (int round = 0; round < 24; ++round) {
+    const bool oneReport = round % 3 != 0;
+    const int sectors = round % 4 == 3 ? 30000 : 1000;
+    const std::string text = WithLongLines(
+        DisturbedCapture(100 + round, oneReport, sectors, sectors > 1000 ? 0.05 : 0.7), random);
+    CimReadAhead readAhead;
+    readAhead.workers = 1 + random() % 4;
+    // Batches from the smallest on, most of them cutting lines.
+    readAhead.batchBytes = 1 + random() % 5000;
+    const std::size_t chunk = std::array<std::size_t, 3>{7, 1000, 65536}[random() % 3];
+    std::optional<std::size_t> failAt;
+    if (round % 5 == 4) failAt = random() % text.size();
+    Capture threaded(sectors);
+    Capture alone(sectors);
+    for (Capture* c : {&threaded, &alone}) {
+      FillBefore(c->u, 7, round % 2 == 0 ? 40 : 0);
+      c->fs.chunk = chunk;
+      c->fs.Add("cim.log", text);
+      c->fs.files["cim.log"].failAfterRewind = failAt;
+    }
+    test::RecordingFeedback feedback;
+    const CimEvaluationResult a = EvaluateCimFile("cim.log", false, threaded.u.store(),
+                                                  threaded.fs, feedback, readAhead);
+    const CimEvaluationResult b =
+        EvaluateCimFile("cim.log", false, alone.u.store(), alone.fs, feedback, CimReadAhead{});
+    const std::string where = "round " + std::to_string(round) + ", " +
+                              std::to_string(readAhead.workers) + " workers, batches of " +
+                              std::to_string(readAhead.batchBytes);
+    EXPECT_EQ(a.reportFound, b.reportFound) << where;
+    EXPECT_EQ(a.readError, b.readError) << where;
+    EXPECT_EQ(a.invalidSectorLines, b.invalidSectorLines) << where;
+    EXPECT_EQ(a.invalidPortLines, b.invalidPortLines) << where;
+    EXPECT_EQ(threaded.Database(), alone.Database()) << where;
+    EXPECT_EQ(std::memcmp(&threaded.u->CurSector, &alone.u->CurSector, sizeof(SectorRecord)), 0)
+        << where;
+    EXPECT_EQ(std::memcmp(&threaded.u->CurPort, &alone.u->CurPort, sizeof(PortRecord)), 0)
+        << where;
+    EXPECT_EQ(threaded.fs.openSources, 0) << where;
   }
 }
 
