@@ -1,10 +1,17 @@
 #include "capture/cim_evaluation.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "capture/byte_scan.h"
 #include "capture/capture_line_reader.h"
@@ -30,20 +37,142 @@ bool IsInterrogationPrompt(std::string_view line) {
   return last == 0 && plain[0] == ':';
 }
 
+// What the first pass has found so far, and where in a prompt it stands.
+struct PromptScan {
+  bool colonMayFollow = false;    // the line before was a computer prompt without the ":"
+  bool beforeSectors = false;     // in the interrogation mode, before its first sector line
+  bool outputSince = false;       // since the last ": " line, lines other than empty ones came
+  std::uint32_t lastPrompt = 0;   // its line number, counted from the scan's first line
+  std::uint64_t afterPrompt = 0;  // where in the file the line after it begins
+  std::uint64_t reportEnd = 0;
+
+  // Not in the middle of a prompt: what comes next is read the same whatever came before.
+  bool Plain() const { return !colonMayFollow && !beforeSectors; }
+  void Found(std::uint32_t line, std::uint64_t offset, std::uint64_t position) {
+    lastPrompt = line;
+    afterPrompt = offset;
+    reportEnd = position;
+  }
+  // What a later scan found counts over this one's.
+  void Take(const PromptScan& later) {
+    if (later.lastPrompt != 0) {
+      lastPrompt = later.lastPrompt;
+      afterPrompt = later.afterPrompt;
+    }
+    colonMayFollow = later.colonMayFollow;
+    beforeSectors = later.beforeSectors;
+    outputSince = later.outputSince;
+  }
+};
+
+template <typename Next>
+void ScanForPrompts(CaptureLineReader& reader, const SectorStore& store, bool lineByLine,
+                    const Next& next, const std::uint64_t& position, PromptScan& scan);
+
+// The bytes of a file from where it stands up to to, as a file of their own.
+class WindowSource final : public ByteSource {
+ public:
+  WindowSource(ByteSource& source, std::uint64_t to) : source_(source), to_(to) {}
+  std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+    if (at_ >= to_) return 0;
+    const std::ptrdiff_t n =
+        source_.Read(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, to_ - at_)));
+    if (n > 0) at_ += static_cast<std::uint64_t>(n);
+    return n;
+  }
+  bool SeekTo(std::uint64_t offset) override {
+    at_ = offset;
+    return source_.SeekTo(offset);
+  }
+
+ private:
+  ByteSource& source_;
+  std::uint64_t to_;
+  std::uint64_t at_ = 0;
+};
+
+// The first offset from from on, below limit, where a line begins; limit when there is none;
+// nothing on a read error.
+std::optional<std::uint64_t> LineStartFrom(ByteSource& source, std::uint64_t from,
+                                           std::uint64_t limit) {
+  if (from == 0 || from >= limit) return std::min(from, limit);
+  if (!source.SeekTo(from - 1)) return std::nullopt;
+  std::array<char, 4096> piece;
+  for (std::uint64_t at = from - 1; at < limit;) {
+    const std::ptrdiff_t n = source.Read(
+        piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), limit - at)));
+    if (n < 0) return std::nullopt;
+    if (n == 0) return limit;
+    if (const void* lf = std::memchr(piece.data(), '\n', static_cast<std::size_t>(n))) {
+      return at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - piece.data()) + 1;
+    }
+    at += static_cast<std::uint64_t>(n);
+  }
+  return limit;
+}
+
+// A part of the file for the first pass: its own source, the lines that begin in from..to.
+struct PromptPart {
+  std::unique_ptr<ByteSource> source;
+  std::uint64_t from = 0;
+  std::uint64_t to = 0;
+  PromptScan scan;
+  bool readError = false;
+  std::exception_ptr failure;
+
+  // On a thread of its own: the workers look at the store's sector count alone.
+  void Scan(const SectorStore& store) {
+    if (from >= to) return;  // no line begins in it
+    try {
+      WindowSource window(*source, to);
+      CaptureLineReader reader(window, false);
+      if (!reader.RewindTo(from)) {
+        readError = true;
+        return;
+      }
+      std::uint64_t position = 0;
+      const auto next = [&reader, &position] {
+        reader.ReadLine();
+        position += reader.Line().size() + 2;
+        return reader.Line();
+      };
+      ScanForPrompts(reader, store, false, next, position, scan);
+      readError = reader.ReadError();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+};
+
+// Joins the threads it holds when it goes.
+struct PartThreads {
+  PartThreads() = default;
+  PartThreads(const PartThreads&) = delete;
+  PartThreads& operator=(const PartThreads&) = delete;
+  ~PartThreads() {
+    for (std::thread& thread : running) thread.join();
+  }
+  std::vector<std::thread> running;
+};
+
 // One run over a CIM file: the first pass finds the last prompt, the second evaluates the
 // report after it.
 class CimEvaluation {
  public:
   CimEvaluation(ByteSource& source, std::uint64_t fileSize, std::unique_ptr<ProgressBox> box,
-                SectorStore& store, CimReadAhead readAhead)
+                SectorStore& store, CimReadAhead readAhead, FileSystem& fs,
+                const std::string& fileName)
       : reader_(source, false),
         progress_(std::move(box), fileSize),
         store_(store),
-        readAhead_(readAhead) {}
+        readAhead_(readAhead),
+        fs_(fs),
+        fileName_(fileName),
+        fileSize_(fileSize) {}
 
   void Run(CimEvaluationResult& result) {
     RunPasses(result);
-    result.readError = readAheadUsed_ ? readErrorSeen_ : reader_.ReadError();
+    result.readError = firstPassError_ || (readAheadUsed_ ? readErrorSeen_ : reader_.ReadError());
     LeaveWorkingRecords();
   }
 
@@ -66,6 +195,7 @@ class CimEvaluation {
 
   void RunPasses(CimEvaluationResult& result);
   void FindLastPrompt();
+  bool ScanInParts(PromptScan& result);
   void EvaluateReadAhead(CimEvaluationResult& result);
   void EvaluateSectorList(CimEvaluationResult& result);
   void EvaluateSectorLine(std::string_view line, CimEvaluationResult& result);
@@ -83,6 +213,10 @@ class CimEvaluation {
   CaptureProgress progress_;
   SectorStore& store_;
   CimReadAhead readAhead_;
+  FileSystem& fs_;
+  const std::string& fileName_;
+  std::uint64_t fileSize_;
+  bool firstPassError_ = false;  // met by a part of the first pass
   bool readAheadUsed_ = false;
   // Read ahead, the reader meets errors beyond what the evaluation reads: a read error counts
   // where the reader on its own would have met it.
@@ -103,7 +237,9 @@ void CimEvaluation::RunPasses(CimEvaluationResult& result) {
   // A progress view shows the second pass line by line from the start; without one the second
   // pass starts right after the prompt, which saves reading what came before it again.
   const bool shown = progress_.Shown();
-  if (reader_.ReadError() || !reader_.RewindTo(shown ? 0 : afterPrompt_)) return;
+  if (firstPassError_ || reader_.ReadError() || !reader_.RewindTo(shown ? 0 : afterPrompt_)) {
+    return;
+  }
   position_ = 0;
   progress_.Restart();
   progress_.SetTotal(reportEnd_);
@@ -124,36 +260,31 @@ void CimEvaluation::RunPasses(CimEvaluationResult& result) {
 // after its help mark shows it on a line of its own when the interrogation mode begins: the
 // prompt line then ends with the ": " line after it, and as long as no sector line has come,
 // each further ": " line after other output (the mode's menu) ends it anew. Colour codes in a
-// prompt are passed over.
-void CimEvaluation::FindLastPrompt() {
+// prompt are passed over. next() reads the next line from the reader; position is where it
+// ended. Without lineByLine the lines that cannot matter are passed over in bulk.
+template <typename Next>
+void ScanForPrompts(CaptureLineReader& reader, const SectorStore& store, bool lineByLine,
+                    const Next& next, const std::uint64_t& position, PromptScan& scan) {
   std::uint32_t lineNumber = 0;
-  bool colonMayFollow = false;  // the line before was a computer prompt without the ":"
-  bool beforeSectors = false;   // in the interrogation mode, before its first sector line
-  bool outputSince = false;     // since the last ": " line, lines other than empty ones came
   do {
-    // The marks hold a "?" or a "G"; most lines of a report hold neither. Without a progress
-    // view to show the position of every line they are passed over in bulk.
-    if (!progress_.Shown() && !colonMayFollow && !beforeSectors) {
-      lineNumber += static_cast<std::uint32_t>(reader_.SkipLinesWithout('?', 'G'));
-      if (lineNumber > 0 && AtEnd()) break;
+    // The marks hold a "?" or a "G"; most lines of a report hold neither.
+    if (!lineByLine && scan.Plain()) {
+      lineNumber += static_cast<std::uint32_t>(reader.SkipLinesWithout('?', 'G'));
+      if (lineNumber > 0 && reader.Eof()) break;
     }
-    const std::string_view line = Next();
+    const std::string_view line = next();
     ++lineNumber;
-    const bool afterPrompt = std::exchange(colonMayFollow, false);
-    if ((afterPrompt || beforeSectors) && IsInterrogationPrompt(line)) {
-      if (afterPrompt || outputSince) {
-        lastPrompt_ = lineNumber;
-        afterPrompt_ = reader_.Offset();
-        reportEnd_ = position_;
-      }
-      beforeSectors = true;
-      outputSince = false;
+    const bool afterPrompt = std::exchange(scan.colonMayFollow, false);
+    if ((afterPrompt || scan.beforeSectors) && IsInterrogationPrompt(line)) {
+      if (afterPrompt || scan.outputSince) scan.Found(lineNumber, reader.Offset(), position);
+      scan.beforeSectors = true;
+      scan.outputSince = false;
       continue;
     }
-    if (beforeSectors && !line.empty()) {
+    if (scan.beforeSectors && !line.empty()) {
       CimSectorFields fields;
-      beforeSectors = !ReadCimSectorLine(line, store_, fields);
-      outputSince = true;
+      scan.beforeSectors = !ReadCimSectorLine(line, store, fields);
+      scan.outputSince = true;
     }
     if (FindEitherByte(line.data(), line.data() + line.size(), '?', 'G') == nullptr) continue;
     std::string plain;
@@ -165,19 +296,94 @@ void CimEvaluation::FindLastPrompt() {
     }
     if (text.find(kPromptWord) != std::string_view::npos) {
       if (text.find(kPromptEnd) != std::string_view::npos) {
-        lastPrompt_ = lineNumber;
-        afterPrompt_ = reader_.Offset();
-        reportEnd_ = position_;
-        beforeSectors = false;
+        scan.Found(lineNumber, reader.Offset(), position);
+        scan.beforeSectors = false;
       } else {
-        colonMayFollow = text.find(kHelpMark) != std::string_view::npos;
+        scan.colonMayFollow = text.find(kHelpMark) != std::string_view::npos;
       }
     }
     if (text.find(kReportEnd) != std::string_view::npos) {
-      reportEnd_ = position_;
-      beforeSectors = false;
+      scan.reportEnd = position;
+      scan.beforeSectors = false;
     }
-  } while (!AtEnd());
+  } while (!reader.Eof());
+}
+
+void CimEvaluation::FindLastPrompt() {
+  PromptScan scan;
+  if (!progress_.Shown() && readAhead_.workers > 0 && fileSize_ >= readAhead_.splitFrom &&
+      ScanInParts(scan)) {
+    // The parts count no lines: any number other than 0 says a prompt was found.
+    lastPrompt_ = scan.lastPrompt != 0 ? 1 : 0;
+  } else {
+    ScanForPrompts(
+        reader_, store_, progress_.Shown(), [this] { return Next(); }, position_, scan);
+    lastPrompt_ = scan.lastPrompt;
+  }
+  afterPrompt_ = scan.afterPrompt;
+  reportEnd_ = scan.reportEnd;
+}
+
+// The first pass over parts of the file at once, each from the first line that begins in it, on
+// threads of their own with sources of their own. A part begins as a scan from the file's start
+// would come to it unless a part before it ends in the middle of a prompt (a prompt without its
+// ":" or the interrogation mode before its first sector line); from there on this thread scans
+// the rest of the file on. False when the parts could not be set up: nothing has been found.
+bool CimEvaluation::ScanInParts(PromptScan& result) {
+  const std::size_t count = std::size_t{readAhead_.workers} + 1;
+  std::vector<PromptPart> parts(count);
+  for (PromptPart& part : parts) {
+    part.source = fs_.OpenForReading(fileName_);
+    if (!part.source) return false;
+  }
+  // From the last part to the first: a part that holds no line start ends where the next begins.
+  parts.back().to = std::numeric_limits<std::uint64_t>::max();
+  for (std::size_t k = count - 1; k > 0; --k) {
+    const std::optional<std::uint64_t> from =
+        LineStartFrom(*parts[k].source, fileSize_ / count * k, parts[k].to);
+    if (!from) return false;
+    parts[k].from = *from;
+    parts[k - 1].to = *from;
+  }
+  {
+    PartThreads threads;
+    try {
+      for (PromptPart& part : parts) {
+        threads.running.emplace_back([&part, this] { part.Scan(store_); });
+      }
+    } catch (const std::system_error&) {
+      return false;  // the threads started are joined, having found nothing for us yet
+    }
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const PromptPart& part = parts[k];
+    if (part.failure) std::rethrow_exception(part.failure);
+    result.Take(part.scan);
+    if (part.readError) {
+      firstPassError_ = true;
+      return true;
+    }
+    if (!part.scan.Plain() && k + 1 < count) {
+      if (parts[k + 1].from == parts.back().to) return true;  // no line follows
+      if (!reader_.RewindTo(parts[k + 1].from)) {
+        firstPassError_ = true;
+        return true;
+      }
+      PromptScan rest = part.scan;
+      rest.lastPrompt = 0;
+      std::uint64_t position = 0;
+      const auto next = [this, &position] {
+        reader_.ReadLine();
+        position += reader_.Line().size() + 2;
+        return reader_.Line();
+      };
+      ScanForPrompts(reader_, store_, false, next, position, rest);
+      result.Take(rest);
+      firstPassError_ = reader_.ReadError();
+      return true;
+    }
+  }
+  return true;
 }
 
 // What EvaluateSectorList, SkipToPortList and EvaluatePortList do, line by line, with the lines
@@ -445,7 +651,7 @@ CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgre
   const std::uint64_t size = fs.FileSize(fileName).value_or(0);
   std::unique_ptr<ProgressBox> box;
   if (showProgress) box = feedback.NewProgressBox(kEvaluatingCimText, static_cast<double>(size));
-  CimEvaluation evaluation(*source, size, std::move(box), store, readAhead);
+  CimEvaluation evaluation(*source, size, std::move(box), store, readAhead, fs, fileName);
   evaluation.Run(result);
   return result;
 }

@@ -37,9 +37,9 @@ void CimLineBatch::FillFrom(CaptureLineReader& reader) {
     const std::size_t room = std::min(buffered.size(), capacity_ - textSize_);
     // The whole lines of the buffer that fit, as they stand: the reader would read each of them
     // from the buffer without putting it together.
-    if (const void* lf = room > 0 ? memrchr(buffered.data(), '\n', room) : nullptr;
-        lf != nullptr) {
-      const auto size = static_cast<std::size_t>(static_cast<const char*>(lf) - buffered.data()) + 1;
+    if (const void* lf = room > 0 ? memrchr(buffered.data(), '\n', room) : nullptr; lf != nullptr) {
+      const auto size =
+          static_cast<std::size_t>(static_cast<const char*>(lf) - buffered.data()) + 1;
       Append(buffered.data(), size);
       reader.PassLines(size);
       continue;

@@ -23,6 +23,9 @@ namespace nvq {
 struct CimReadAhead {
   unsigned workers = 0;
   std::size_t batchBytes = 64 * 1024;
+  // From this size of file on the search for the last prompt runs over workers + 1 parts of the
+  // file at once.
+  std::uint64_t splitFrom = 4 << 20;
   // As many workers as the machine runs threads beside the reading and the evaluating one, at
   // most four: beyond that the reading thread cannot keep them busy.
   static CimReadAhead ForThisMachine();

@@ -617,7 +617,8 @@ TEST(CimEvaluation, GivesWhatTheLiteralEvaluationGives) {
 }
 
 // Lines that cross the read-ahead batches in every way: longer than a batch, with CRs beyond the
-// cut, NUL bytes, runs of CRs, and the file's end in the middle of a line.
+// cut, NUL bytes, runs of CRs, and the file's end in the middle of a line; and prompts without
+// their ":" followed by the interrogation mode's ": " lines, for the first pass to meet anywhere.
 std::string WithLongLines(std::string text, std::mt19937& random) {
   std::string out;
   std::size_t from = 0;
@@ -635,6 +636,12 @@ std::string WithLongLines(std::string text, std::mt19937& random) {
       out += std::string(1 + random() % 600, '\r') + "   7    8\n";
     } else if (roll == 2) {
       out += std::string("   9 \0  10\n", 11);
+    } else if (roll == 3) {
+      // The interrogation mode's menu: a first pass in parts may begin within it.
+      out += "Computer command [TL=00:00:01]:[1] (?=Help)?\n: \n";
+      for (int i = 0; i < 60; ++i) out += "<" + std::to_string(i) + "> A choice of the menu\n";
+    } else if (roll == 4) {
+      out += ": \n";
     }
   }
   if (random() % 2 == 0) out.resize(out.size() - random() % std::min<std::size_t>(out.size(), 40));
@@ -643,7 +650,7 @@ std::string WithLongLines(std::string text, std::mt19937& random) {
 
 TEST(CimEvaluation, ReadAheadGivesWhatTheReaderAloneGives) {
   std::mt19937 random(21);
-  for (int round = 0; round < 24; ++round) {
+  for (int round = 0; round < 40; ++round) {
     const bool oneReport = round % 3 != 0;
     const int sectors = round % 4 == 3 ? 30000 : 1000;
     const std::string text = WithLongLines(
@@ -655,6 +662,9 @@ TEST(CimEvaluation, ReadAheadGivesWhatTheReaderAloneGives) {
     const std::size_t chunk = std::array<std::size_t, 3>{7, 1000, 65536}[random() % 3];
     std::optional<std::size_t> failAt;
     if (round % 5 == 4) failAt = random() % text.size();
+    // The first pass in parts too; a read error in the test's files comes only once a source was
+    // rewound, which each part's source is.
+    readAhead.splitFrom = !failAt && round % 2 == 0 ? 0 : text.size() + 1;
     Capture threaded(sectors);
     Capture alone(sectors);
     for (Capture* c : {&threaded, &alone}) {
@@ -664,13 +674,14 @@ TEST(CimEvaluation, ReadAheadGivesWhatTheReaderAloneGives) {
       c->fs.files["cim.log"].failAfterRewind = failAt;
     }
     test::RecordingFeedback feedback;
-    const CimEvaluationResult a = EvaluateCimFile("cim.log", false, threaded.u.store(),
-                                                  threaded.fs, feedback, readAhead);
+    const CimEvaluationResult a =
+        EvaluateCimFile("cim.log", false, threaded.u.store(), threaded.fs, feedback, readAhead);
     const CimEvaluationResult b =
         EvaluateCimFile("cim.log", false, alone.u.store(), alone.fs, feedback, CimReadAhead{});
     const std::string where = "round " + std::to_string(round) + ", " +
                               std::to_string(readAhead.workers) + " workers, batches of " +
-                              std::to_string(readAhead.batchBytes);
+                              std::to_string(readAhead.batchBytes) +
+                              (readAhead.splitFrom == 0 ? ", first pass in parts" : "");
     EXPECT_EQ(a.reportFound, b.reportFound) << where;
     EXPECT_EQ(a.readError, b.readError) << where;
     EXPECT_EQ(a.invalidSectorLines, b.invalidSectorLines) << where;
@@ -678,9 +689,33 @@ TEST(CimEvaluation, ReadAheadGivesWhatTheReaderAloneGives) {
     EXPECT_EQ(threaded.Database(), alone.Database()) << where;
     EXPECT_EQ(std::memcmp(&threaded.u->CurSector, &alone.u->CurSector, sizeof(SectorRecord)), 0)
         << where;
-    EXPECT_EQ(std::memcmp(&threaded.u->CurPort, &alone.u->CurPort, sizeof(PortRecord)), 0)
-        << where;
+    EXPECT_EQ(std::memcmp(&threaded.u->CurPort, &alone.u->CurPort, sizeof(PortRecord)), 0) << where;
     EXPECT_EQ(threaded.fs.openSources, 0) << where;
+  }
+}
+
+// The parts of the first pass begin within the interrogation mode's menu, after a prompt without
+// its ":": only the scan on from the part before knows that the ": " line after the menu ends
+// the prompt.
+TEST(CimEvaluation, TheFirstPassInPartsKnowsAPromptThatCrossesThem) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "Some line of the session before\n";
+  text += "Computer command [TL=00:00:01]:[1] (?=Help)?\n: \n";
+  for (int i = 0; i < 1000; ++i) text += "<" + std::to_string(i) + "> A choice of the menu\n";
+  text += ": \n   1    2    3\n   2    1\n\n: \n   1 - 2430 100%   1910  86% - 1260  61%\n\nend\n";
+  for (unsigned workers = 1; workers <= 4; ++workers) {
+    Capture c;
+    c.fs.Add("cim.log", text);
+    CimReadAhead readAhead;
+    readAhead.workers = workers;
+    readAhead.splitFrom = 0;
+    const CimEvaluationResult result =
+        EvaluateCimFile("cim.log", false, c.u.store(), c.fs, c.feedback, readAhead);
+    EXPECT_TRUE(result.reportFound) << workers;
+    EXPECT_EQ(result.invalidSectorLines, 0u) << workers << ": the menu read as sector lines";
+    EXPECT_EQ(test::WarpsOf(c.u, 1), (test::Warps{2, 3})) << workers;
+    EXPECT_EQ(c.u.Sector(1).HasPort, 1) << workers;
+    EXPECT_EQ(c.fs.openSources, 0);
   }
 }
 
