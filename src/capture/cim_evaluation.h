@@ -34,8 +34,7 @@ struct CimEvaluationResult {
 // nothing; with showProgress a progress box exists while it runs. Without one the report's lines
 // are read ahead as readAhead says.
 CimEvaluationResult EvaluateCimFile(const std::string& fileName, bool showProgress,
-                                    SectorStore& store, FileSystem& fs,
-                                    OperationFeedback& feedback,
+                                    SectorStore& store, FileSystem& fs, OperationFeedback& feedback,
                                     CimReadAhead readAhead = CimReadAhead::ForThisMachine());
 
 // The menu command, with the file the user chose (empty when the dialog was cancelled).
