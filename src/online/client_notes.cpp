@@ -63,12 +63,29 @@ void ClientNotes::Relay(std::string_view bytes, TimePoint now, std::string& out)
 }
 
 void ClientNotes::Follow(std::string_view bytes) {
-  // Outside a sequence, bytes without ESC stay outside one: only the last tells the line.
-  if (state_ == State::kText && std::memchr(bytes.data(), kEsc, bytes.size()) == nullptr) {
-    if (!bytes.empty()) lineStart_ = bytes.back() == '\n' || bytes.back() == '\r';
-    return;
+  // Every byte of the relay passes here, most of them text between colour codes: text changes
+  // nothing but the line start, which its last byte tells (CAN and SUB leave it as it was), so
+  // only the sequences are followed byte by byte.
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    if (state_ != State::kText) {
+      Track(*at++);
+      continue;
+    }
+    const void* esc = std::memchr(at, kEsc, static_cast<std::size_t>(end - at));
+    const char* textEnd = esc != nullptr ? static_cast<const char*>(esc) : end;
+    for (const char* last = textEnd; last > at;) {
+      --last;
+      if (*last != kCancel && *last != kSubstitute) {
+        lineStart_ = *last == '\n' || *last == '\r';
+        break;
+      }
+    }
+    if (esc == nullptr) return;
+    state_ = State::kEscape;
+    at = textEnd + 1;
   }
-  for (const char ch : bytes) Track(ch);
 }
 
 void ClientNotes::Emit(std::string& out) {
