@@ -150,7 +150,7 @@ struct ByteByByte {
 // (inside a sequence, at a line start) is what a terminal reading each byte knows, wherever the
 // stream is cut.
 TEST(ClientNotes, FollowingTextInRunsKnowsWhatATerminalKnows) {
-  constexpr std::string_view kBytes = "\x1b\x1b[]P\x07\\\x18\x1a\r\n1;m( a";
+  constexpr std::string_view kBytes = "\x1b\x1b\x1b[[]PX^_\x07\\\x18\x1a\r\n1;m( #a";
   test::SeededRandom random(21);
   for (int stream = 0; stream < 300; ++stream) {
     std::string bytes;
