@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
+#include "capture/capture_line_pipeline.h"
 #include "capture/capture_line_reader.h"
 #include "capture/cim_evaluation.h"
 #include "capture/live_capture.h"
@@ -69,6 +71,22 @@ void BM_StripLines(benchmark::State& state) {
                           static_cast<std::int64_t>(Capture(false, true).size()));
 }
 
+// The same lines read through the pipeline's thread, batch by batch, without evaluating them.
+void BM_PipelineLines(benchmark::State& state) {
+  const bool colour = state.range(0) != 0;
+  test::MemoryFileSystem fs;
+  fs.Add("session.log", Capture(false, colour));
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const auto source = fs.OpenForReading("session.log");
+    CaptureLinePipeline pipeline(*source, colour);
+    while (const CaptureLineBatch* batch = pipeline.Next()) kept += batch->LineCount();
+  }
+  benchmark::DoNotOptimize(kept);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Capture(false, colour).size()));
+}
+
 // The live capture of the raw session, fed in packets as a connection brings them.
 void BM_LiveCapture(benchmark::State& state) {
   const std::string& bytes = Capture(false, true);
@@ -106,14 +124,15 @@ void BM_EvaluateCimFileOneReport(benchmark::State& state) {
 
 // The same plain capture over a universe of Arg sectors: the bytes per second should not
 // depend on the size.
-const std::string& SizedCapture(bool cim, int sectors) {
-  static std::map<std::pair<bool, int>, std::string> texts;
-  std::string& text = texts[{cim, sectors}];
+// oneReport: a CIM report whose lists repeat, every line of it evaluated.
+const std::string& SizedCapture(bool cim, int sectors, bool oneReport = false) {
+  static std::map<std::tuple<bool, int, bool>, std::string> texts;
+  std::string& text = texts[{cim, sectors, oneReport}];
   if (text.empty()) {
     const bench::GeneratedUniverse u = bench::GenerateUniverse(3, sectors);
     const bench::ByteSink sink = [&](std::string_view piece) { text += piece; };
     if (cim) {
-      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, false, false}, sink);
+      bench::WriteCimReport(u, {3, 1.0, kCaptureBytes, oneReport, false}, sink);
     } else {
       bench::WriteSession(u, {3, kCaptureBytes, 0, false, false}, sink);
     }
@@ -121,11 +140,11 @@ const std::string& SizedCapture(bool cim, int sectors) {
   return text;
 }
 
-void EvaluateSized(benchmark::State& state, bool cim) {
+void EvaluateSized(benchmark::State& state, bool cim, bool oneReport = false) {
   const int sectors = static_cast<int>(state.range(0));
   test::MemoryFileSystem fs;
   const std::string name = cim ? "cim.log" : "session.log";
-  fs.Add(name, SizedCapture(cim, sectors));
+  fs.Add(name, SizedCapture(cim, sectors, oneReport));
   SilentFeedback feedback;
   for (auto _ : state) {
     test::Universe u(sectors, std::max(2000, sectors / 2));
@@ -145,6 +164,10 @@ void BM_EvaluateLogFileOfSize(benchmark::State& state) {
 void BM_EvaluateCimFileOfSize(benchmark::State& state) {
   EvaluateSized(state, true);
 }
+// Above 9999 sectors most lines hold five-digit numbers, which are read apart by blanks.
+void BM_EvaluateCimOneReportOfSize(benchmark::State& state) {
+  EvaluateSized(state, true, true);
+}
 
 BENCHMARK(BM_EvaluateLogFileOfSize)
     ->ArgName("sectors")
@@ -156,8 +179,14 @@ BENCHMARK(BM_EvaluateCimFileOfSize)
     ->Arg(5000)
     ->Arg(30000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateCimOneReportOfSize)
+    ->ArgName("sectors")
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PipelineLines)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveCapture)->Arg(1448)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateLogFileStripped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCimFile)->Unit(benchmark::kMillisecond);

@@ -31,6 +31,7 @@ bool CaptureLineReader::Fill() {
     builder_.Keep(line_);
     line_ = builder_.Text();
   }
+  bufferOffset_ += end_;
   const std::ptrdiff_t n = source_.Read(buffer_.get(), kBufferSize);
   if (n <= 0) {
     atEnd_ = true;
@@ -74,42 +75,6 @@ std::string_view CaptureLineReader::AssembleLine() {
   return line_;
 }
 
-std::uint64_t CaptureLineReader::SkipLines(std::uint64_t count) {
-  line_ = {};
-  std::uint64_t passed = 0;
-  bool unfinished = false;  // a line without its LF has been passed over in part
-  while (passed < count && !readError_) {
-    if (begin_ == end_ && !Fill()) {
-      if (unfinished && !readError_) ++passed;
-      break;
-    }
-    const char* const start = buffer_.get() + begin_;
-    const char* const bufferEnd = buffer_.get() + end_;
-    const char* lastLineEnd = nullptr;
-    auto lineEnd = [&](const char* at) {
-      lastLineEnd = at;
-      if (++passed < count) return false;
-      begin_ = static_cast<std::size_t>(at + 1 - buffer_.get());
-      return true;
-    };
-    const char* at = start;
-    for (; bufferEnd - at >= kMarkBlock; at += kMarkBlock) {
-      for (unsigned marks = Marks16(at, '\n'); marks != 0; marks &= marks - 1) {
-        if (lineEnd(at + std::countr_zero(marks))) return passed;
-      }
-    }
-    for (; at < bufferEnd; ++at) {
-      if (*at == '\n' && lineEnd(at)) return passed;
-    }
-    // Only a character other than CR makes a line of what follows the last LF.
-    const char* tail = lastLineEnd != nullptr ? lastLineEnd + 1 : start;
-    if (lastLineEnd != nullptr) unfinished = false;
-    unfinished = unfinished || std::any_of(tail, bufferEnd, [](char c) { return c != '\r'; });
-    begin_ = end_;
-  }
-  return passed;
-}
-
 std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
   line_ = {};
   std::uint64_t passed = 0;
@@ -146,11 +111,12 @@ std::uint64_t CaptureLineReader::SkipLinesWithout(char a, char b) {
   return passed;
 }
 
-bool CaptureLineReader::Rewind() {
+bool CaptureLineReader::RewindTo(std::uint64_t offset) {
   begin_ = end_ = 0;
+  bufferOffset_ = offset;
   atEnd_ = false;
   line_ = {};
-  if (!source_.Rewind()) readError_ = true;
+  if (!source_.SeekTo(offset)) readError_ = true;
   return !readError_;
 }
 

@@ -31,7 +31,7 @@ class CaptureLineReader {
   }
   // Reads the next line; an empty line once the end has been reached. A line that a read error
   // broke off is given as an empty line. The text stays valid until the next call of ReadLine,
-  // Eof, TakeLines, SkipLines, SkipLinesWithout or Rewind. Eof() may refill the buffer and moves
+  // Eof, TakeLines, SkipLinesWithout or RewindTo. Eof() may refill the buffer and moves
   // the current line when it does, so a caller that asks for the end takes the text again from
   // Line().
   std::string_view ReadLine() {
@@ -69,17 +69,32 @@ class CaptureLineReader {
                              lastSize < kMaxLineLength ? lastSize : kMaxLineLength);
     begin_ += count;
   }
-  // Passes over up to count lines as ReadLine would read them, quicker, without their text;
-  // returns how many there were. Line() is empty afterwards.
-  std::uint64_t SkipLines(std::uint64_t count);
+  // For a caller that strips whole lines itself: the bytes of the buffer that have not been read,
+  // as they stand, followed by at least kReadableBeyondUnread readable bytes. Empty when ReadLine
+  // has to fill the buffer.
+  std::string_view Buffered() const {
+    if (readError_) return {};
+    return {buffer_.get() + begin_, end_ - begin_};
+  }
+  // Passes over the first count bytes of Buffered(), whole lines ending in LF that the caller has
+  // read itself. Line() is empty afterwards.
+  void PassLines(std::size_t count) {
+    line_ = {};
+    begin_ += count;
+  }
+  bool StripsAnsi() const { return stripAnsi_; }
   // Passes over whole lines that hold neither a nor b, quicker than reading them, and stops
   // before a line that may hold one of them, before a line that goes on beyond the buffer (a
   // last line without its LF among them), or at the end; a last line that ends in LF is passed
   // over like any other. Returns how many lines it passed over. Line() is empty afterwards.
   std::uint64_t SkipLinesWithout(char a, char b);
   bool ReadError() const { return readError_; }
-  // Back to the first line; false, and ReadError(), when the source cannot go back.
-  bool Rewind();
+  // Where in the file the next line begins (after ReadLine, TakeLines or SkipLinesWithout).
+  std::uint64_t Offset() const { return bufferOffset_ + begin_; }
+  // Back to the line that begins offset bytes into the file, as Offset() gave it, without reading
+  // the lines before it; false, and ReadError(), when the source cannot go there.
+  bool RewindTo(std::uint64_t offset);
+  bool Rewind() { return RewindTo(0); }
 
  private:
   bool Fill();
@@ -92,6 +107,7 @@ class CaptureLineReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t bufferOffset_ = 0;  // where in the file the buffer's first byte stands
   bool atEnd_ = false;
   bool readError_ = false;
   // The current line: a view into the buffer, or into builder_ when it had to be put together.

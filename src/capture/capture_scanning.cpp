@@ -31,16 +31,17 @@ bool IsCourseCharacter(char c) {
 // The sector numbers of a course text in order; false when the course must not be stored.
 bool CourseNumbers(std::string_view text, long sectorCount,
                    std::array<std::uint16_t, kMaxCourseSteps>& list, std::size_t& count) {
-  for (char c : text) {
-    if (!IsCourseCharacter(c)) return false;
-  }
   count = 0;
   long value = 0;  // of the pending digits; an empty digit string is 0
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (IsDigit(c)) {
+      value = std::min(value * 10 + (c - '0'), sectorCount + 1);
+    } else if (!IsCourseCharacter(c)) {
+      return false;
+    }
     const bool last = i + 1 == text.size();
     const bool complete = c == '>' || last;
-    if (IsDigit(c)) value = std::min(value * 10 + (c - '0'), sectorCount + 1);
     if (!complete) continue;
     if (count == kMaxCourseSteps || value < 1 || value > sectorCount) return false;
     list[count++] = static_cast<std::uint16_t>(value);

@@ -78,6 +78,7 @@ class CimEvaluation {
   SectorStore& store_;
   std::uint64_t position_ = 0;  // each line counts its length and a line end
   std::uint32_t lastPrompt_ = 0;
+  std::uint64_t afterPrompt_ = 0;  // where in the file the line after it begins
   std::uint64_t reportEnd_ = 0;
   // The records changed last, and the class port lastPort_ had before.
   int lastStored_ = 0;
@@ -88,14 +89,15 @@ class CimEvaluation {
 void CimEvaluation::RunPasses(CimEvaluationResult& result) {
   FindLastPrompt();
   result.reportFound = lastPrompt_ != 0;
-  if (reader_.ReadError() || !reader_.Rewind()) return;
+  // A progress view shows the second pass line by line from the start; without one the second
+  // pass starts right after the prompt, which saves reading what came before it again.
+  const bool shown = progress_.Shown();
+  if (reader_.ReadError() || !reader_.RewindTo(shown ? 0 : afterPrompt_)) return;
   position_ = 0;
   progress_.Restart();
   progress_.SetTotal(reportEnd_);
-  if (progress_.Shown()) {
+  if (shown) {
     for (std::uint32_t i = 0; i < lastPrompt_; ++i) Next();
-  } else {
-    reader_.SkipLines(lastPrompt_);
   }
   if (lastPrompt_ == 0 || AtEnd()) return;
   EvaluateSectorList(result);
@@ -126,6 +128,7 @@ void CimEvaluation::FindLastPrompt() {
     if ((afterPrompt || beforeSectors) && IsInterrogationPrompt(line)) {
       if (afterPrompt || outputSince) {
         lastPrompt_ = lineNumber;
+        afterPrompt_ = reader_.Offset();
         reportEnd_ = position_;
       }
       beforeSectors = true;
@@ -148,6 +151,7 @@ void CimEvaluation::FindLastPrompt() {
     if (text.find(kPromptWord) != std::string_view::npos) {
       if (text.find(kPromptEnd) != std::string_view::npos) {
         lastPrompt_ = lineNumber;
+        afterPrompt_ = reader_.Offset();
         reportEnd_ = position_;
         beforeSectors = false;
       } else {

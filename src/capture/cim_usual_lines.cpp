@@ -1,5 +1,7 @@
 #include "capture/cim_usual_lines.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +62,7 @@ struct PortColumns {
   ColumnSet signs = 0;
   ColumnSet percentSigns = 0;
   ColumnSet blanks = 0;  // between the fields
+  ColumnSet lasts = 0;   // the last columns of the amounts and percents
 };
 constexpr PortColumns kPort = [] {
   PortColumns port;
@@ -68,10 +71,17 @@ constexpr PortColumns kPort = [] {
     port.firsts |= Span(12 * c - 5, 1) | Span(12 * c + 1, 1);
     port.signs |= Span(12 * c - 6, 1);
     port.percentSigns |= Span(12 * c + 4, 1);
+    port.lasts |= Span(12 * c - 1, 1) | Span(12 * c + 3, 1);
   }
   port.blanks = Span(1, kPortLineEnd) & ~(port.digits | port.signs | port.percentSigns);
   return port;
 }();
+
+// A port line of a five-digit sector has each field one column further on. Its fields are read
+// apart by blanks (see ReadCimPortLine); in this layout that gives what the columns give as long
+// as each amount and each percent has a digit in its last column, which the game always prints.
+constexpr std::size_t kWideSectorShift = 1;
+constexpr ColumnSet kWideSectorDigits = Span(1, 4);  // the last four of the five
 
 // The line of size columns that the text begins with, if a LF or CR LF in the text follows it;
 // lineEnd 0 otherwise.
@@ -86,6 +96,57 @@ inline UsualCimLine LineOf(std::string_view text, std::size_t size) {
     return line;
   }
   line.size = static_cast<std::uint32_t>(size);
+  return line;
+}
+
+// Lines with a number wider than four columns are read field by field apart by blanks (see
+// ReadCimSectorLine). A sector line of blanks and digits alone that holds one is read here from
+// the marks of its digit columns, much quicker than the general reading.
+constexpr int kMaxFieldDigits = 6;  // a field of more is no number
+
+// The number that width (1..8) digits from at make; the eight bytes from at are readable. The
+// digits are moved to the top of a word, most significant first, then paired up three times.
+inline int DigitsValue(const char* at, std::size_t width) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  word = (word & 0x0F0F0F0F0F0F0F0F) << 8 * (8 - width);
+  word = (word * (10 * 256 + 1)) >> 8 & 0x00FF00FF00FF00FF;
+  word = (word * (100 * 65536 + 1)) >> 16 & 0x0000FFFF0000FFFF;
+  return static_cast<int>((word * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
+}
+
+inline bool HasWideRun(ColumnSet digits) {
+  return (digits & digits >> 1 & digits >> 2 & digits >> 3 & digits >> 4) != 0;
+}
+
+// The text is followed by a line end after length columns of blanks and digits; digits marks the
+// digits among them.
+UsualCimLine ReadWideSectorLine(std::string_view text, std::size_t length, ColumnSet digits,
+                                const SectorStore& store, CimSectorNumbers& numbers, bool& valid) {
+  if (!HasWideRun(digits)) return {};
+  const UsualCimLine line = LineOf(text, length);
+  if (line.lineEnd == 0) return {};
+  std::array<int, 1 + kWarpSlots> values = {};  // the sector, then the warps; 0 when missing
+  std::size_t count = 0;
+  bool fits = true;  // no field beyond the warps
+  for (ColumnSet starts = digits & ~(digits << 1); starts != 0; starts &= starts - 1) {
+    if (count == values.size()) {
+      fits = false;
+      break;
+    }
+    const auto first = static_cast<std::size_t>(std::countr_zero(starts));
+    const auto width = static_cast<std::size_t>(std::countr_one(digits >> first));
+    values[count++] = width <= kMaxFieldDigits ? DigitsValue(text.data() + first, width) : -1;
+  }
+  valid = fits && store.ValidSector(values[0]);
+  int previous = 1;
+  for (std::size_t i = 0; i < kWarpSlots; ++i) {
+    const int warp = values[i + 1];
+    if (warp < 0 || warp > store.SectorCount() || (warp > 0 && previous == 0)) valid = false;
+    previous = warp;
+    numbers.warps[i] = static_cast<std::uint16_t>(warp);
+  }
+  numbers.sector = static_cast<std::uint16_t>(values[0]);
   return line;
 }
 
@@ -182,13 +243,16 @@ UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& st
   // The line is the blanks and digits up to its line end.
   const auto length = static_cast<std::size_t>(
       std::countr_zero(~(kinds.digit | kinds.blank) | ColumnSet{1} << kColumnsRead));
-  if (((kSectorLengths >> length) & 1) == 0) return {};
-  UsualCimLine line = LineOf(text, length);
+  const ColumnSet lineColumns = Span(1, length);
   // Digits in the fields only, none followed by a blank within a field.
   const ColumnSet odd =
       ((kinds.digit & ~kSectorDigits) | BlanksAfterDigits(kinds, kSectorDigits, kSectorFirsts)) &
-      Span(1, length);
-  if (line.lineEnd == 0 || odd != 0) return {};
+      lineColumns;
+  if (((kSectorLengths >> length) & 1) == 0 || odd != 0) {
+    return ReadWideSectorLine(text, length, kinds.digit & lineColumns, store, numbers, valid);
+  }
+  UsualCimLine line = LineOf(text, length);
+  if (line.lineEnd == 0) return {};
 
   const Place* p = kSectorPlaces;
   const __m128i first = FourNumbers(at, length, p[0], p[1], p[2], p[3]);
@@ -215,16 +279,25 @@ UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& st
   return line;
 }
 
-UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& store,
-                                  PortRecord& record, bool& valid) {
-  UsualCimLine line = LineOf(text, kPortLineEnd);
+namespace {
+
+// kWide: the layout of a five-digit sector, read from its second column on.
+template <bool kWide>
+UsualCimLine ReadPortLine(std::string_view text, const SectorStore& store, PortRecord& record,
+                          bool& valid) {
+  constexpr std::size_t kShift = kWide ? kWideSectorShift : 0;
+  UsualCimLine line = LineOf(text, kPortLineEnd + kShift);
   if (line.lineEnd == 0) return {};
-  const char* const at = text.data();
+  const char* const at = text.data() + kShift;
   const ColumnKinds kinds = MarkColumns<true>(at);
-  const ColumnSet odd = (kPort.digits & ~(kinds.blank | kinds.digit)) |
-                        (kPort.signs & ~(kinds.blank | kinds.minus)) |
-                        (kPort.percentSigns & ~kinds.percent) | (kPort.blanks & ~kinds.blank) |
-                        BlanksAfterDigits(kinds, kPort.digits, kPort.firsts);
+  ColumnSet odd = (kPort.digits & ~(kinds.blank | kinds.digit)) |
+                  (kPort.signs & ~(kinds.blank | kinds.minus)) |
+                  (kPort.percentSigns & ~kinds.percent) | (kPort.blanks & ~kinds.blank) |
+                  BlanksAfterDigits(kinds, kPort.digits, kPort.firsts);
+  if constexpr (kWide) {
+    odd |= ((kPort.lasts | kWideSectorDigits) & ~kinds.digit) |
+           static_cast<ColumnSet>(text[0] < '0' || text[0] > '9');
+  }
   if (odd != 0) return {};
 
   // Lanes 0..2 for Fuel Ore, Organics, Equipment: the first digit of the amount, its last four,
@@ -232,7 +305,8 @@ UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& stor
   const __m128i high = FourNumbers(at, kPortLineEnd, {7, 1}, {19, 1}, {31, 1}, {1, 4});
   const __m128i low = FourNumbers(at, kPortLineEnd, {8, 4}, {20, 4}, {32, 4}, {32, 4});
   const __m128i percents = FourNumbers(at, kPortLineEnd, {13, 3}, {25, 3}, {37, 3}, {37, 3});
-  const int sector = Lane<3>(high);
+  int sector = Lane<3>(high);
+  if constexpr (kWide) sector += (text[0] - '0') * 10000;
   // The five digits of an amount: in 16 bits each, the last four and the first, then the first
   // times 10000 and the last four.
   const __m128i digits = _mm_madd_epi16(_mm_or_si128(low, _mm_slli_epi32(high, 16)),
@@ -247,9 +321,10 @@ UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& stor
   auto lanes = [](__m128i matches) {
     return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(matches))) & 0b111;
   };
-  // Percents are not negative here.
-  const unsigned outOfRange = lanes(_mm_or_si128(_mm_cmpgt_epi32(magnitudes, _mm_set1_epi32(9999)),
-                                                 _mm_cmpgt_epi32(percents, _mm_set1_epi32(100))));
+  // Percents are not negative here. Apart by blanks, an amount is not cut to 0 beyond the range.
+  const unsigned outOfRange =
+      lanes(_mm_or_si128(_mm_cmpgt_epi32(kWide ? digits : magnitudes, _mm_set1_epi32(9999)),
+                         _mm_cmpgt_epi32(percents, _mm_set1_epi32(100))));
   valid = store.ValidSector(sector) && outOfRange == 0;
 
   // The record, as eight bytes and four: Sector, Class, Amount[3] from byte 3, Percent[3] from
@@ -271,6 +346,15 @@ UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& stor
   const int lastFour = _mm_cvtsi128_si32(_mm_srli_si128(image, 8));
   std::memcpy(to + 8, &lastFour, sizeof lastFour);
   return line;
+}
+
+}  // namespace
+
+UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& store,
+                                  PortRecord& record, bool& valid) {
+  const UsualCimLine line = ReadPortLine<false>(text, store, record, valid);
+  if (line.lineEnd != 0) return line;
+  return ReadPortLine<true>(text, store, record, valid);
 }
 
 #else
@@ -306,14 +390,18 @@ UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& st
                                     CimSectorNumbers& numbers, bool& valid) {
   std::size_t length = 0;
   const std::size_t columns = std::min(text.size(), kColumnsRead);
-  while (length < columns && (IsDigit(text[length]) || text[length] == ' ')) ++length;
-  if (((kSectorLengths >> length) & 1) == 0) return {};
-  const UsualCimLine line = LineOf(text, length);
+  ColumnSet digits = 0;
+  for (; length < columns && (IsDigit(text[length]) || text[length] == ' '); ++length) {
+    if (text[length] != ' ') digits |= ColumnSet{1} << length;
+  }
   const std::string_view columnsOfLine = text.substr(0, length);
   auto blankOnly = [](ColumnSet, char c) { return c == ' '; };
-  if (line.lineEnd == 0 || !InLayout(columnsOfLine, kSectorDigits, kSectorFirsts, blankOnly)) {
-    return {};
+  if (((kSectorLengths >> length) & 1) == 0 ||
+      !InLayout(columnsOfLine, kSectorDigits, kSectorFirsts, blankOnly)) {
+    return ReadWideSectorLine(text, length, digits, store, numbers, valid);
   }
+  const UsualCimLine line = LineOf(text, length);
+  if (line.lineEnd == 0) return {};
   CimSectorFields fields;
   valid = ReadCimSectorLine(columnsOfLine, store, fields);
   numbers.sector = static_cast<std::uint16_t>(fields.sector);
@@ -323,19 +411,35 @@ UsualCimLine ReadUsualCimSectorLine(std::string_view text, const SectorStore& st
   return line;
 }
 
-UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& store,
-                                  PortRecord& record, bool& valid) {
-  const UsualCimLine line = LineOf(text, kPortLineEnd);
-  if (line.lineEnd == 0) return {};
-  const std::string_view columnsOfLine = text.substr(0, kPortLineEnd);
+// The port layout from shift columns on; with a shift, the digits before it and in the last
+// columns of the amounts and percents.
+bool InPortLayout(std::string_view text, std::size_t shift) {
   auto other = [](ColumnSet column, char c) {
     if ((kPort.signs & column) != 0) return c == ' ' || c == '-';
     if ((kPort.percentSigns & column) != 0) return c == '%';
     return c == ' ';
   };
-  if (!InLayout(columnsOfLine, kPort.digits, kPort.firsts, other)) return {};
+  const std::string_view columns = text.substr(shift, kPortLineEnd);
+  if (!InLayout(columns, kPort.digits, kPort.firsts, other)) return false;
+  if (shift == 0) return true;
+  for (std::size_t i = 0; i < kPortLineEnd; ++i) {
+    const ColumnSet column = ColumnSet{1} << i;
+    if (((kPort.lasts | kWideSectorDigits) & column) != 0 && !IsDigit(columns[i])) return false;
+  }
+  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(shift), IsDigit);
+}
+
+UsualCimLine ReadUsualCimPortLine(std::string_view text, const SectorStore& store,
+                                  PortRecord& record, bool& valid) {
+  UsualCimLine line = LineOf(text, kPortLineEnd);
+  std::size_t shift = 0;
+  if (line.lineEnd == 0) {
+    shift = kWideSectorShift;
+    line = LineOf(text, kPortLineEnd + shift);
+  }
+  if (line.lineEnd == 0 || !InPortLayout(text, shift)) return {};
   CimPortFields fields;
-  valid = ReadCimPortLine(columnsOfLine, store, fields);
+  valid = ReadCimPortLine(text.substr(0, line.size), store, fields);
   record = PortRecord{};
   record.Sector = static_cast<std::uint16_t>(fields.sector);
   for (std::size_t c = 0; c < 3; ++c) {

@@ -16,7 +16,9 @@ namespace nvq {
 // each number right-aligned in its columns behind blanks, a blank or "-" in front of each
 // amount, blanks between the fields. In this layout a field's value is the number that its
 // digits make, an amount negative behind "-", and the blanks in front of the warps and the "%"
-// signs are there.
+// signs are there. Lines of a universe above 9999 sectors are read at once too: a sector line of
+// blanks and digits that holds a number of five digits or more, and a port line of a five-digit
+// sector in the layout one column further on.
 //
 // Each reads the line that a text begins with, if a LF or a CR LF in the text ends it and it is
 // in this layout. The text must be followed by at least kCimColumnsRead readable bytes, as the

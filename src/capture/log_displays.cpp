@@ -1,5 +1,7 @@
 #include "capture/log_displays.h"
 
+#include <algorithm>
+
 #include "capture/capture_scanning.h"
 #include "capture/capture_store_updates.h"
 #include "universe/text_helpers.h"
@@ -74,20 +76,32 @@ void EvaluateWarpList(std::string_view line, SectorStore& store, long n) {
   if (text.starts_with(' ')) text.remove_prefix(1);
   store.GetSector(n);
   std::size_t slot = 0;
-  std::size_t numberStart = 0;
   // The line is read as if one blank were appended to it.
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != ' ') continue;
-    std::string_view number = text.substr(numberStart, i - numberStart);
-    if (number.starts_with('(')) number.remove_prefix(1);
-    if (number.ends_with(')')) number.remove_suffix(1);
-    const int warp = FieldToInt(number);
+  for (std::size_t at = 0; at <= text.size();) {
+    // The usual number, up to five digits and perhaps in parentheses, is read in one pass; any
+    // other text up to the blank as FieldToInt reads it. (Five digits above 32767, which
+    // FieldToInt reads as 0, name no sector either.)
+    std::size_t i = at;
+    if (i < text.size() && text[i] == '(') ++i;
+    const std::size_t digits = i;
+    int warp = 0;
+    for (; i < text.size() && i - digits < 5 && text[i] >= '0' && text[i] <= '9'; ++i) {
+      warp = warp * 10 + (text[i] - '0');
+    }
+    if (i < text.size() && text[i] == ')') ++i;
+    std::size_t blank = i;
+    if (i < text.size() && text[i] != ' ') {
+      blank = std::min(text.find(' ', i), text.size());
+      std::string_view number = text.substr(at, blank - at);
+      if (number.starts_with('(')) number.remove_prefix(1);
+      if (number.ends_with(')')) number.remove_suffix(1);
+      warp = FieldToInt(number);
+    }
     if (slot < kWarpSlots && store.ValidSector(warp)) {
       store.CurSector.Warps[slot] = static_cast<std::uint16_t>(warp);
       ++slot;
     }
-    i += 2;
-    numberStart = i + 1;
+    at = blank + 3;
   }
   store.PutSector(n);
 }

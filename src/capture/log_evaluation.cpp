@@ -1,6 +1,6 @@
 #include "capture/log_evaluation.h"
 
-#include "capture/capture_line_reader.h"
+#include "capture/capture_line_pipeline.h"
 #include "capture/capture_progress.h"
 #include "capture/log_evaluator.h"
 #include "universe/text_helpers.h"
@@ -50,16 +50,23 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
   result.opened = true;
 
   const std::uint64_t size = fs.FileSize(fileName).value_or(0);
-  CaptureLineReader reader(*source, options.stripAnsi);
   CaptureProgress progress(feedback.NewProgressBox(kEvaluatingLogText, static_cast<double>(size)),
                            size);
   LogEvaluator evaluator(store);
-  std::uint64_t position = 0;  // each line counts its length and a line end
-  while (!reader.Eof()) {
-    const std::string_view line = reader.ReadLine();
-    position += line.size() + 2;
-    progress.Refresh(position);
-    evaluator.Take(line);
+  {
+    // Reading and splitting (and stripping) take about as long as evaluating: on a thread of
+    // their own they go on while the lines before are evaluated.
+    CaptureLinePipeline lines(*source, options.stripAnsi);
+    std::uint64_t position = 0;  // each line counts its length and a line end
+    while (const CaptureLineBatch* batch = lines.Next()) {
+      for (std::size_t i = 0; i < batch->LineCount(); ++i) {
+        const std::string_view line = batch->Line(i);
+        position += line.size() + 2;
+        progress.Refresh(position);
+        evaluator.Take(line);
+      }
+    }
+    result.readError = lines.ReadError();
   }
   evaluator.Finish();
   const LogEvaluationCounts& counts = evaluator.Counts();
@@ -69,7 +76,6 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
   result.lines = counts.lines;
   result.controlLines = counts.controlLines;
   result.displaysAbove = counts.displaysAbove;
-  result.readError = reader.ReadError();
   if (!options.stripAnsi && !result.readError && result.lines > 0 && !MostLinesControl(result) &&
       LearnedAlmostNothing(result)) {
     result.holdsEscapes = HoldsEscapes(*source);

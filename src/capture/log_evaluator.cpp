@@ -7,7 +7,7 @@ namespace nvq {
 using detail::kCourseMark;
 using detail::kSectorMark;
 
-void LogEvaluator::Take(std::string_view line) {
+void LogEvaluator::TakeLine(std::string_view line) {
   switch (step_) {
     case Step::kScan:
       Scan(line, true);

@@ -28,7 +28,16 @@ class LogEvaluator {
   explicit LogEvaluator(SectorStore& store) : store_(store) {}
 
   // The next line of the session, without its line end.
-  void Take(std::string_view line);
+  void Take(std::string_view line) {
+    // Most lines lie between displays and begin with none of their marks: they are only counted,
+    // here without a call, which is a good part of the time of a long log.
+    if (step_ == Step::kScan &&
+        (line.empty() || kPassedOver[static_cast<unsigned char>(line[0])])) {
+      ++counts_.lines;
+      return;
+    }
+    TakeLine(line);
+  }
   // The end of the session: a display still open ends as the end of a log file ends it (the
   // rows of a trade report that never came count as empty, a course whose lines began is
   // stored, a course display without any line is not). The evaluator can then begin anew.
@@ -46,6 +55,15 @@ class LogEvaluator {
     kCourseLines,  // the lines that go on with the course
   };
 
+  // The first bytes of the lines that Scan only counts.
+  static constexpr std::array<bool, 256> kPassedOver = [] {
+    std::array<bool, 256> passed{};
+    for (int c = 0; c < 256; ++c) passed[c] = c >= 0x20 || c == '\t';
+    for (const char c : {'C', 'S', 'T'}) passed[static_cast<unsigned char>(c)] = false;
+    return passed;
+  }();
+
+  void TakeLine(std::string_view line);
   // A line between displays; counted unless a display that it cut off has counted it already.
   void Scan(std::string_view line, bool counted);
   void SectorLine(std::string_view line);

@@ -16,8 +16,10 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to size bytes; 0 at the end of the file, -1 on a read error.
   virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+  // On to the byte offset bytes into the file (beyond its end: at the end); false on failure.
+  [[nodiscard]] virtual bool SeekTo(std::uint64_t offset) = 0;
   // Back to the first byte; false on failure.
-  [[nodiscard]] virtual bool Rewind() = 0;
+  [[nodiscard]] bool Rewind() { return SeekTo(0); }
 };
 
 // Size, modification time and identity of a file: when any of them differs, the file was changed

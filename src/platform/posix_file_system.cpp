@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "platform/file_system.h"
 #include "platform/safe_file_writer.h"
@@ -29,7 +30,11 @@ class FdSource final : public ByteSource {
       if (errno != EINTR) return -1;
     }
   }
-  bool Rewind() override { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+  bool SeekTo(std::uint64_t offset) override {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    const auto to = static_cast<off_t>(offset);
+    return ::lseek(fd_, to, SEEK_SET) == to;
+  }
 
  private:
   int fd_;

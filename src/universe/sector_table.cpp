@@ -28,6 +28,7 @@ void SectorTable::Release() {
   handle_ = 0;
   pages_ = 0;
   mappedBlock_ = -1;
+  mappedFirst_ = kNoneMapped;
   frame_ = nullptr;
 }
 
@@ -39,6 +40,7 @@ bool SectorTable::SetCount(long n) {
     if (ems_.EmsStatus() != 0) return false;
     // The frame may have shown one of the pages that moved.
     mappedBlock_ = -1;
+    mappedFirst_ = kNoneMapped;
     frame_ = nullptr;
     const std::uint16_t had = pages_;
     pages_ = pages;
@@ -56,11 +58,13 @@ bool SectorTable::MapFrame(int k) {
   if (ems_.EmsStatus() != 0 || frame == nullptr) {
     // What the frame shows now is unknown: map again next time.
     mappedBlock_ = -1;
+    mappedFirst_ = kNoneMapped;
     frame_ = nullptr;
     return false;
   }
   frame_ = frame;
   mappedBlock_ = k;
+  mappedFirst_ = static_cast<long>(k) * kSectorsPerBlock + 1;
   return true;
 }
 
@@ -68,26 +72,10 @@ std::uint8_t* SectorTable::Block(int k) {
   return MapFrame(k) ? frame_ : nullptr;
 }
 
-std::uint8_t* SectorTable::Slot(long n) {
+std::uint8_t* SectorTable::MappedSlot(long n) {
   if (!Valid(n)) return nullptr;
   if (!MapFrame(static_cast<int>((n - 1) / kSectorsPerBlock))) return nullptr;
   return frame_ + sizeof(SectorRecord) * static_cast<std::size_t>((n - 1) % kSectorsPerBlock);
-}
-
-void SectorTable::Read(long n, SectorRecord& rec) {
-  const std::uint8_t* slot = Slot(n);
-  if (slot == nullptr) {
-    rec = SectorRecord{};
-    return;
-  }
-  std::memcpy(&rec, slot, sizeof(SectorRecord));
-}
-
-bool SectorTable::Write(long n, const SectorRecord& rec) {
-  std::uint8_t* slot = Slot(n);
-  if (slot == nullptr) return false;
-  std::memcpy(slot, &rec, sizeof(SectorRecord));
-  return true;
 }
 
 }  // namespace nvq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "universe/ems_page_service.h"
 #include "universe/records.h"
@@ -42,18 +43,37 @@ class SectorTable {
 
   // The bytes of sector n in the mapped frame; null when n is out of range or the page cannot
   // be mapped. Valid until the next call that maps another block.
-  std::uint8_t* Slot(long n);
+  std::uint8_t* Slot(long n) {
+    // Lists of sectors mostly stay within the block mapped already: no division, no call.
+    const unsigned long inBlock =
+        static_cast<unsigned long>(n) - static_cast<unsigned long>(mappedFirst_);
+    if (inBlock < kSectorsPerBlock && n <= count_) return frame_ + sizeof(SectorRecord) * inBlock;
+    return MappedSlot(n);
+  }
   // Block k mapped into the frame; null when it cannot be.
   std::uint8_t* Block(int k);
 
   // A blank record when n reaches nothing.
-  void Read(long n, SectorRecord& rec);
+  void Read(long n, SectorRecord& rec) {
+    const std::uint8_t* slot = Slot(n);
+    if (slot == nullptr) {
+      rec = SectorRecord{};
+      return;
+    }
+    std::memcpy(&rec, slot, sizeof(SectorRecord));
+  }
   // False, storing nothing, when n reaches nothing.
-  bool Write(long n, const SectorRecord& rec);
+  bool Write(long n, const SectorRecord& rec) {
+    std::uint8_t* slot = Slot(n);
+    if (slot == nullptr) return false;
+    std::memcpy(slot, &rec, sizeof(SectorRecord));
+    return true;
+  }
 
  private:
   // False when the page service refuses; the frame is then unmapped.
   bool MapFrame(int k);
+  std::uint8_t* MappedSlot(long n);
   void BlankPages(int from);
 
   EmsPageService& ems_;
@@ -62,6 +82,9 @@ class SectorTable {
   std::uint16_t pages_ = 0;
   int mappedBlock_ = -1;
   std::uint8_t* frame_ = nullptr;
+  // The first sector of the mapped block; with no block mapped, one that no sector number reaches.
+  long mappedFirst_ = kNoneMapped;
+  static constexpr long kNoneMapped = -2L * kSectorsPerBlock;
 };
 
 }  // namespace nvq

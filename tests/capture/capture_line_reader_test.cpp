@@ -102,29 +102,30 @@ TEST(CaptureLineReader, StopsAtAReadErrorWithoutTheBrokenLine) {
   }
 }
 
-TEST(CaptureLineReader, RewindsAndSkipsLinesAsReadLineWould) {
+TEST(CaptureLineReader, RewindsToWhereALineBegan) {
   MemoryFileSystem fs;
   fs.chunk = 5;
   fs.Add("f", "one\r\ntwo\nthree\n\r");
   auto source = fs.OpenForReading("f");
   CaptureLineReader reader(*source, false);
-  EXPECT_EQ(reader.SkipLines(2), 2u);
+  EXPECT_EQ(reader.ReadLine(), "one");
+  EXPECT_EQ(reader.Offset(), 5u);
+  EXPECT_EQ(reader.ReadLine(), "two");
+  const std::uint64_t third = reader.Offset();
   EXPECT_EQ(reader.ReadLine(), "three");
   EXPECT_TRUE(reader.Eof());
   ASSERT_TRUE(reader.Rewind());
   EXPECT_EQ(reader.ReadLine(), "one");
-  EXPECT_EQ(reader.SkipLines(9), 2u) << "the CR after the last LF is no line";
+  ASSERT_TRUE(reader.RewindTo(third));
+  EXPECT_EQ(reader.ReadLine(), "three");
+  EXPECT_TRUE(reader.Eof()) << "the CR after the last LF is no line";
+  ASSERT_TRUE(reader.RewindTo(1000));
   EXPECT_TRUE(reader.Eof());
 
-  fs.Add("g", "a\nb");
-  auto unfinished = fs.OpenForReading("g");
-  CaptureLineReader last(*unfinished, false);
-  EXPECT_EQ(last.SkipLines(5), 2u);
-
-  fs.files["g"].failRewind = true;
-  EXPECT_FALSE(last.Rewind());
-  EXPECT_TRUE(last.ReadError());
-  EXPECT_TRUE(last.Eof());
+  fs.files["f"].failRewind = true;
+  EXPECT_FALSE(reader.Rewind());
+  EXPECT_TRUE(reader.ReadError());
+  EXPECT_TRUE(reader.Eof());
 }
 
 // What the quick passes over lines must agree with: lines read one by one.
@@ -161,13 +162,22 @@ TEST(CaptureLineReader, PassesOverLinesInBulkAsReadingThemWould) {
       EXPECT_EQ(found, expected) << "chunk " << chunk;
       EXPECT_EQ(number, total) << "chunk " << chunk;
 
+      // From where any line began, the lines that follow it.
       ASSERT_TRUE(reader.Rewind());
-      for (std::size_t skip : {std::size_t{1}, std::size_t{16}, std::size_t{150}}) {
-        EXPECT_EQ(reader.SkipLines(skip), skip);
+      std::vector<std::uint64_t> offsets;
+      while (!reader.Eof()) {
+        offsets.push_back(reader.Offset());
+        reader.ReadLine();
       }
-      EXPECT_EQ(reader.ReadLine(), ReadAll(bytes, false, 65536)[167]) << "chunk " << chunk;
-      EXPECT_EQ(reader.SkipLines(100000), total - 168) << "chunk " << chunk;
-      EXPECT_TRUE(reader.Eof());
+      ASSERT_EQ(offsets.size(), total) << "chunk " << chunk;
+      const Lines all = ReadAll(bytes, false, 65536);
+      for (const std::size_t from : {std::size_t{0}, std::size_t{17}, total - 1}) {
+        ASSERT_TRUE(reader.RewindTo(offsets[from]));
+        Lines rest;
+        while (!reader.Eof()) rest.emplace_back(reader.ReadLine());
+        EXPECT_EQ(rest, Lines(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()))
+            << "chunk " << chunk << ", from line " << from;
+      }
     }
   }
 }

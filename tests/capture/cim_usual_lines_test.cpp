@@ -122,6 +122,7 @@ TEST(UsualCimLines, SectorLinesReadAsFieldByField) {
       {"   1    0", true},
       {"   1         ", false},  // ends within a field
       {"9999 9999 9999 9999 9999 9999 9999", true},
+      {"123456789", true},  // a number wider than four columns: the fields apart by blanks
       // Read field by field: anything else.
       {"", false},
       {"   1   -1", false},
@@ -132,7 +133,6 @@ TEST(UsualCimLines, SectorLinesReadAsFieldByField) {
       {"   1  3 4", false},
       {"   1 12  ", false},
       {"   1    2    3    4    5    6    7 trailing text", false},
-      {"123456789", false},
       {"   1\t   2", false},
       {"   1\r   2", false},
   };
@@ -205,6 +205,73 @@ TEST(UsualCimLines, PortLinesReadAsFieldByField) {
       {"", false},
   };
   for (const auto& [line, usual] : cases) {
+    for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+      EXPECT_EQ(PortLineAgrees(line, lineEnd, u.store()), usual) << '"' << line << '"';
+    }
+  }
+}
+
+// Sector numbers of five digits: lines of blanks and digits are read at once as the fields apart
+// by blanks that they are; port lines in the layout one column further on.
+TEST(UsualCimLines, LinesOfFiveDigitSectorsReadAsFieldByField) {
+  Universe u(30000, 1000);
+  const std::vector<std::pair<std::string, bool>> sectorCases = {
+      {"12345 12346  234", true},
+      {"12345", true},
+      {"   1 12345", true},
+      {"29999 30000 30001", true},  // a warp above SectorCount
+      {"30001    1", true},
+      {"12345     0 12346", true},  // a warp after an empty one
+      {"12345    0", true},
+      {" 12345   1   2   3   4   5   6", true},  // a seventh warp
+      {"12345 1 2 3 4 5 6", true},
+      {"12345 1234567", true},  // too many digits for a number
+      {"123456    1", true},
+      {"00012345 1", true},
+      {"12345 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", true},
+      {"12345  ", true},
+      {"12345 12346 12347 12348 12349 12350 12351 12352 1", false},  // beyond the columns read
+      {"12345	1", false},
+      {"12345 -1", false},
+      {"12345 1x", false},
+  };
+  for (const auto& [line, usual] : sectorCases) {
+    for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+      EXPECT_EQ(SectorLineAgrees(line, lineEnd, u.store()), usual) << '"' << line << '"';
+    }
+  }
+  const std::array<std::string_view, 3> kSome = {"  1000", "- 1000", "  1000"};
+  const std::array<std::string_view, 3> kHalf = {" 50", " 50", "100"};
+  auto amounts = [](std::string_view fuel) {
+    return std::array<std::string_view, 3>{fuel, "  1000", "- 1000"};
+  };
+  auto percents = [](std::string_view fuel) {
+    return std::array<std::string_view, 3>{fuel, " 50", " 50"};
+  };
+  const std::vector<std::pair<std::string, bool>> portCases = {
+      {PortLine("12345", {"- 2430", "  1910", "- 1260"}, {"100", " 86", " 61"}), true},
+      {PortLine("30000", amounts("-    0"), percents("  0")), true},
+      {PortLine("30001", kSome, kHalf), true},
+      {PortLine("00001", kSome, kHalf), true},
+      {PortLine("99999", kSome, kHalf), true},
+      {PortLine("12345", amounts("-10000"), kHalf), true},
+      {PortLine("12345", amounts(" 99999"), kHalf), true},
+      {PortLine("12345", amounts("-00007"), kHalf), true},
+      {PortLine("12345", kSome, percents("101")), true},
+      // Read field by field: where the fields apart by blanks may read otherwise than columns.
+      {PortLine("12345", amounts("-     "), kHalf), false},
+      {PortLine("12345", amounts("      "), kHalf), false},
+      {PortLine("12345", amounts("  10  "), kHalf), false},
+      {PortLine("12345", kSome, percents("   ")), false},
+      {PortLine("12345", kSome, percents("5  ")), false},
+      {PortLine("12345", amounts(" -  12"), kHalf), false},
+      {PortLine(" 1234", kSome, kHalf), false},
+      {PortLine("1234 ", kSome, kHalf), false},
+      {PortLine("123456", kSome, kHalf), false},
+      {PortLine("12345", kSome, kHalf) + " ", false},
+      {PortLine("12345", kSome, kHalf, ' ', '#'), false},
+  };
+  for (const auto& [line, usual] : portCases) {
     for (const std::string_view lineEnd : {"\n", "\r\n"}) {
       EXPECT_EQ(PortLineAgrees(line, lineEnd, u.store()), usual) << '"' << line << '"';
     }
@@ -286,6 +353,46 @@ TEST(UsualCimLines, RandomLinesReadAsFieldByField) {
   // Enough of them are in the usual layout to tell.
   EXPECT_GT(sectorLinesRead, kLines / 20);
   EXPECT_GT(portLinesRead, kLines / 50);
+}
+
+// Numbers of up to seven digits apart by blanks, and port lines of five-digit sectors.
+TEST(UsualCimLines, RandomLinesOfWideNumbersReadAsFieldByField) {
+  Universe u(30000, 2000);
+  std::mt19937 random(20270101);
+  auto number = [&random] {
+    const auto digits = 1 + random() % (random() % 4 == 0 ? 7 : 5);
+    std::string text;
+    for (std::size_t i = 0; i < digits; ++i) text += static_cast<char>('0' + random() % 10);
+    return random() % 8 == 0 ? std::string("0") : text;
+  };
+  int sectorLinesRead = 0;
+  int portLinesRead = 0;
+  constexpr int kLines = 100000;
+  for (int n = 0; n < kLines && !HasFailure(); ++n) {
+    std::string sector(random() % 3, ' ');
+    const int fields = static_cast<int>(1 + random() % 9);
+    for (int i = 0; i < fields; ++i) {
+      if (i > 0) sector += std::string(1 + random() % 3, ' ');
+      sector += number();
+    }
+    if (random() % 8 == 0) sector += std::string(1 + random() % 2, ' ');
+    const std::string_view lineEnd = random() % 3 == 0 ? "\r\n" : "\n";
+    sectorLinesRead += SectorLineAgrees(Disturbed(random, sector), lineEnd, u.store()) ? 1 : 0;
+
+    // Mostly fields as the game prints them, each right-aligned with a digit at its end.
+    auto field = [&](int width, bool sign) {
+      if (random() % 8 == 0) return RandomField(random, width, sign);
+      std::string digits = number().substr(0, static_cast<std::size_t>(width - (sign ? 1 : 0)));
+      if (sign) digits.insert(0, 1, random() % 2 == 0 ? '-' : ' ');
+      digits.insert(sign ? 1 : 0, static_cast<std::size_t>(width) - digits.size(), ' ');
+      return digits;
+    };
+    std::string port = field(5, false);
+    for (int c = 0; c < 3; ++c) port += " " + field(6, true) + " " + field(3, false) + "%";
+    portLinesRead += PortLineAgrees(Disturbed(random, port), lineEnd, u.store()) ? 1 : 0;
+  }
+  EXPECT_GT(sectorLinesRead, kLines / 4);
+  EXPECT_GT(portLinesRead, kLines / 20);
 }
 
 // What the evaluation of a CIM file comes to, step by step as the format describes it: every
@@ -381,10 +488,11 @@ CimEvaluationResult LiteralEvaluation(const std::string& fileName, bool showProg
 
 // A generated capture of reports, disturbed line by line: odd fields, odd lines, empty lines,
 // CR LF and lone CRs.
-std::string DisturbedCapture(std::uint64_t seed, bool oneReport) {
-  const bench::GeneratedUniverse generated = bench::GenerateUniverse(seed, 1000);
+std::string DisturbedCapture(std::uint64_t seed, bool oneReport, int sectors = 1000,
+                             double knownShare = 0.7) {
+  const bench::GeneratedUniverse generated = bench::GenerateUniverse(seed, sectors);
   std::string text;
-  bench::WriteCimReport(generated, {seed, 0.7, 60000, oneReport, false},
+  bench::WriteCimReport(generated, {seed, knownShare, 60000, oneReport, false},
                         [&](std::string_view piece) { text += piece; });
   std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
   static const char* const kOddLines[] = {"",
@@ -456,6 +564,7 @@ TEST(CimEvaluation, GivesWhatTheLiteralEvaluationGives) {
     std::string bytes;
     std::string name;
     int roomFor;  // in the port table, or 0: room enough
+    int sectors = 1000;
   };
   std::vector<Text> texts;
   for (const std::uint64_t seed : {1u, 2u, 3u}) {
@@ -466,12 +575,14 @@ TEST(CimEvaluation, GivesWhatTheLiteralEvaluationGives) {
                        seed == 2 ? 40 : 0});
     }
   }
+  // Most sector numbers of five digits.
+  texts.push_back({DisturbedCapture(4, true, 30000, 0.05), "30000 sectors", 0, 30000});
   for (const std::string& text : ListsToTheEnd()) texts.push_back({text, text, 0});
   for (const Text& text : texts) {
     for (const std::size_t chunk : {7u, 1000u, 65536u}) {
       for (const bool showProgress : {false, true}) {
-        Capture quick;
-        Capture literal;
+        Capture quick(text.sectors);
+        Capture literal(text.sectors);
         FillBefore(quick.u, 7, text.roomFor);
         FillBefore(literal.u, 7, text.roomFor);
         quick.fs.chunk = literal.fs.chunk = chunk;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "capture/capture_test_support.h"
 #include "capture/log_displays.h"
 #include "capture/recording_feedback.h"
+#include "support/seeded_random.h"
+#include "universe/text_helpers.h"
 
 namespace nvq {
 namespace {
@@ -88,6 +91,42 @@ TEST(LogSectorDisplay, StoresTheListedWarpsInOrder) {
     capture.Log(Lines({"Sector  : 12 in uncharted space.", line}));
     EXPECT_EQ(WarpsOf(capture.u, 12), warps) << line;
     EXPECT_EQ(capture.u.Sector(12).Explored, 1);
+  }
+}
+
+// The warp list as its definition reads it: the text apart at each blank, two characters of
+// separator passed over after each, parentheses taken off, each number as TextToInt reads it.
+Warps WarpsAsDefined(std::string_view line, Warps warps, long sectorCount) {
+  std::string_view text = line.size() > 21 ? line.substr(21) : std::string_view();
+  if (text.starts_with(' ')) text.remove_prefix(1);
+  std::size_t slot = 0;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t blank = std::min(text.find(' ', at), text.size());
+    std::string_view number = text.substr(at, blank - at);
+    if (number.starts_with('(')) number.remove_prefix(1);
+    if (number.ends_with(')')) number.remove_suffix(1);
+    const int warp = TextToInt(number);
+    if (slot < kWarpSlots && warp >= 1 && warp <= sectorCount) {
+      warps[slot++] = static_cast<std::uint16_t>(warp);
+    }
+    at = blank + 3;
+  }
+  return warps;
+}
+
+TEST(LogSectorDisplay, ReadsAnyWarpListAsDefined) {
+  test::SeededRandom random(21);
+  const std::string alphabet = "0123456789012345678901234567890123456789  ()()---x+";
+  for (int i = 0; i < 400; ++i) {
+    std::string line = "Warps to Sector(s) :  ";
+    const int size = random.Below(40);
+    for (int k = 0; k < size; ++k) {
+      line += alphabet[static_cast<std::size_t>(random.Below(static_cast<int>(alphabet.size())))];
+    }
+    Capture capture;
+    capture.u.Warps(12, {9, 9, 9, 9, 9, 9}, false);
+    capture.Log(Lines({"Sector  : 12 in uncharted space.", line}));
+    ASSERT_EQ(WarpsOf(capture.u, 12), WarpsAsDefined(line, {9, 9, 9, 9, 9, 9}, 1000)) << line;
   }
 }
 

@@ -76,8 +76,8 @@ class MemoryFileSystem final : public FileSystem {
       pos_ += n;
       return static_cast<std::ptrdiff_t>(n);
     }
-    bool Rewind() override {
-      pos_ = 0;
+    bool SeekTo(std::uint64_t offset) override {
+      pos_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, file_.bytes.size()));
       rewound_ = true;
       return !file_.failRewind;
     }
