@@ -298,6 +298,12 @@ void TelnetProxy::StartClient(int fd) {
 void TelnetProxy::HostBytes(std::string_view bytes) {
   if (bytes.empty()) return;
   RelayToClient(bytes);
+  if (client_) {
+    // The player sees what the host sent (the echo of a key) before the log and the capture
+    // are handed it.
+    std::string none;
+    client_->Pump(none, 0);
+  }
   if (log_) log_->Write(bytes);
   if (capture_) capture_->Feed(bytes);
 }
