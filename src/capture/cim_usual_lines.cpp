@@ -104,6 +104,17 @@ inline UsualCimLine LineOf(std::string_view text, std::size_t size) {
 // the marks of its digit columns, much quicker than the general reading.
 constexpr int kMaxFieldDigits = 6;  // a field of more is no number
 
+// The number that width (1..8) digits from at make; the eight bytes from at are readable. The
+// digits are moved to the top of a word, most significant first, then paired up three times.
+inline int DigitsValue(const char* at, std::size_t width) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  word = (word & 0x0F0F0F0F0F0F0F0F) << 8 * (8 - width);
+  word = (word * (10 * 256 + 1)) >> 8 & 0x00FF00FF00FF00FF;
+  word = (word * (100 * 65536 + 1)) >> 16 & 0x0000FFFF0000FFFF;
+  return static_cast<int>((word * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
+}
+
 inline bool HasWideRun(ColumnSet digits) {
   return (digits & digits >> 1 & digits >> 2 & digits >> 3 & digits >> 4) != 0;
 }
@@ -125,12 +136,7 @@ UsualCimLine ReadWideSectorLine(std::string_view text, std::size_t length, Colum
     }
     const auto first = static_cast<std::size_t>(std::countr_zero(starts));
     const auto width = static_cast<std::size_t>(std::countr_one(digits >> first));
-    int value = -1;
-    if (width <= kMaxFieldDigits) {
-      value = 0;
-      for (std::size_t i = first; i < first + width; ++i) value = value * 10 + (text[i] - '0');
-    }
-    values[count++] = value;
+    values[count++] = width <= kMaxFieldDigits ? DigitsValue(text.data() + first, width) : -1;
   }
   valid = fits && store.ValidSector(values[0]);
   int previous = 1;

@@ -290,7 +290,7 @@ void TelnetProxy::StartClient(int fd) {
     hostOptions_ = {{ClientLine::kEcho, true}, {ClientLine::kSuppressGoAhead, true}};
     for (const auto& [option, enabled] : hostOptions_) client_->Offer(option, enabled);
   }
-  log_ = std::make_unique<SessionLog>(storage_.files, storage_.output, storage_.logDirectory,
+  log_ = std::make_unique<SessionLog>(storage_.files, logFiles_, storage_.logDirectory,
                                       SessionLog::Creation::kOnFirstByte);
   capture_ = std::make_unique<ThreadedLiveCapture>(storage_.store, storage_.storeLock);
 }

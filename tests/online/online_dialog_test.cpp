@@ -171,8 +171,8 @@ TEST(OnlineDialogView, TheWaitAlsoWakesWhenTheLineCanWrite) {
   f.Line().state = LineState::kConnecting;
   f.Line().wantsWrite = true;
   OnlineSession& s = f.Open();
+  HeadlessApp h;  // outlives the dialog, whose watch it holds at the end
   TOnlineDialog d(s);
-  HeadlessApp h;
   h.term.Idle(2);
   h.term.Then([&] {
     EXPECT_EQ(h.term.WaitedDescriptors(), std::vector<int>{pipeFds[0]});
