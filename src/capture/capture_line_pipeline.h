@@ -18,8 +18,8 @@ namespace nvq {
 // Lines of a capture, one after another, as CaptureLineReader reads them.
 class CaptureLineBatch {
  public:
-  static constexpr std::size_t kTextCapacity = 32 * 1024;
-  static constexpr std::size_t kMaxLines = 2 * 1024;
+  static constexpr std::size_t kTextCapacity = 16 * 1024;
+  static constexpr std::size_t kMaxLines = 1024;
 
   CaptureLineBatch();
 
@@ -125,7 +125,7 @@ class CaptureLinePipeline {
 // evaluating the lines, and so it is shared between two threads.
 class CaptureLineStream {
  public:
-  static constexpr std::uint64_t kStretchBytes = 256 * 1024;
+  static constexpr std::uint64_t kStretchBytes = 128 * 1024;
 
   CaptureLineStream(ByteSource& source, std::unique_ptr<ByteSource> second, bool stripAnsi,
                     std::uint64_t stretchBytes = kStretchBytes);
