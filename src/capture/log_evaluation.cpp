@@ -55,8 +55,14 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
   LogEvaluator evaluator(store);
   {
     // Reading and splitting (and stripping) take about as long as evaluating: on a thread of
-    // their own they go on while the lines before are evaluated.
-    CaptureLinePipeline lines(*source, options.stripAnsi);
+    // their own they go on while the lines before are evaluated. Stripping takes longer, so a
+    // large file is opened a second time and shared by two such threads. (A file whose size is
+    // not known, a pipe, is read by one.)
+    std::unique_ptr<ByteSource> second;
+    if (options.stripAnsi && size >= 2 * CaptureLineStream::kStretchBytes) {
+      second = fs.OpenForReading(fileName);
+    }
+    CaptureLineStream lines(*source, std::move(second), options.stripAnsi);
     std::uint64_t position = 0;  // each line counts its length and a line end
     while (const CaptureLineBatch* batch = lines.Next()) {
       for (std::size_t i = 0; i < batch->LineCount(); ++i) {
