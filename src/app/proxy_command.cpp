@@ -37,7 +37,10 @@ void TUniverseApp::PumpProxy() {
     NoteCapturedChanges();
     proxyWatches_.clear();
     for (const WatchedDescriptor& watched : proxy_->Watched()) {
-      if (watched.fd >= 0) proxyWatches_.push_back(WatchDescriptor(watched.fd));
+      // A descriptor the proxy does not read now (the host while the live capture catches up)
+      // would only wake the loop again and again.
+      if (watched.fd < 0 || (!watched.forRead && !watched.forWrite)) continue;
+      proxyWatches_.push_back(WatchDescriptor(watched.fd, watched.forWrite));
     }
   }
   const std::string status = proxy_ ? proxy_->Status() : proxyStatus_;

@@ -50,6 +50,7 @@ void CaptureLineBatch::Clear() {
   textSize_ = 0;
   lineCount_ = 0;
   last_ = false;
+  stretchEnd_ = false;
   readError_ = false;
 }
 
@@ -60,12 +61,19 @@ void CaptureLineBatch::Add(std::size_t start, std::size_t size) {
   ++lineCount_;
 }
 
-void CaptureLineBatch::FillFrom(CaptureLineReader& reader) {
+void CaptureLineBatch::FillFrom(CaptureLineReader& reader, std::uint64_t stretchEnd) {
   static_assert(CaptureLineReader::kMaxLineLength <= kTextCapacity);
   Clear();
   while (lineCount_ < kMaxLines && kTextCapacity - textSize_ >= CaptureLineReader::kMaxLineLength) {
-    const std::size_t taken =
-        reader.StripsAnsi() ? TakeBufferedStrippedLines(reader) : TakeBufferedLines(reader);
+    // Asked before Eof, which may pass over the CRs at the start of the next line.
+    const std::uint64_t offset = reader.Offset();
+    if (offset >= stretchEnd) {
+      stretchEnd_ = true;
+      return;
+    }
+    const std::uint64_t limit = stretchEnd - offset;
+    const std::size_t taken = reader.StripsAnsi() ? TakeBufferedStrippedLines(reader, limit)
+                                                  : TakeBufferedLines(reader, limit);
     if (taken > 0) continue;
     if (reader.Eof()) {
       last_ = true;
@@ -80,7 +88,7 @@ void CaptureLineBatch::FillFrom(CaptureLineReader& reader) {
   }
 }
 
-std::size_t CaptureLineBatch::TakeBufferedLines(CaptureLineReader& reader) {
+std::size_t CaptureLineBatch::TakeBufferedLines(CaptureLineReader& reader, std::uint64_t limit) {
   const std::string_view unread = reader.Unread();
   const std::size_t room = std::min(unread.size(), kTextCapacity - textSize_);
   const char* const from = unread.data();
@@ -90,6 +98,7 @@ std::size_t CaptureLineBatch::TakeBufferedLines(CaptureLineReader& reader) {
   const char* cr = FindAnyByte(from, end, '\r');
   const char* at = from;
   auto lineEnd = [&](const char* lf) {
+    if (static_cast<std::uint64_t>(lineStart - from) >= limit) return false;
     std::size_t size = static_cast<std::size_t>(lf - lineStart);
     if (cr != nullptr && cr < lf) {
       // The first CR of the line: only one right before the LF keeps the line as it stands.
@@ -124,13 +133,15 @@ std::size_t CaptureLineBatch::TakeBufferedLines(CaptureLineReader& reader) {
 // first: they are stripped from the reader's buffer into the batch. A line that needs more (an
 // escape sequence other than a whole CSI one, or more than kMaxLineLength characters) is left
 // to the reader, and so is one that goes on beyond the buffer.
-std::size_t CaptureLineBatch::TakeBufferedStrippedLines(CaptureLineReader& reader) {
+std::size_t CaptureLineBatch::TakeBufferedStrippedLines(CaptureLineReader& reader,
+                                                        std::uint64_t limit) {
   const std::string_view buffered = reader.Buffered();
   const char* const from = buffered.data();
   const char* const end = from + buffered.size();
   const std::size_t hadLines = lineCount_;
   const char* lineStart = from;
-  while (lineCount_ < kMaxLines && kTextCapacity - textSize_ >= CaptureLineReader::kMaxLineLength) {
+  while (lineCount_ < kMaxLines && kTextCapacity - textSize_ >= CaptureLineReader::kMaxLineLength &&
+         static_cast<std::uint64_t>(lineStart - from) < limit) {
     const char* lf = FindAnyByte(lineStart, end, '\n');
     if (lf == nullptr || !AppendStripped(lineStart, lf)) break;
     lineStart = lf + 1;
@@ -164,8 +175,9 @@ bool CaptureLineBatch::AppendStripped(const char* at, const char* const end) {
   return true;
 }
 
-CaptureLinePipeline::CaptureLinePipeline(ByteSource& source, bool stripAnsi)
-    : reader_(source, stripAnsi) {
+CaptureLinePipeline::CaptureLinePipeline(ByteSource& source, bool stripAnsi,
+                                         CaptureStretches stretches)
+    : reader_(source, stripAnsi), stretches_(stretches), stretch_(stretches.first) {
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
@@ -190,30 +202,11 @@ void CaptureLinePipeline::Stop() {
 void CaptureLinePipeline::Run() {
   try {
     for (;;) {
-      std::uint64_t slot = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (filled_ - released_ == kBatches) {
-          // Each wake-up fills half the batches: the threads wait for each other less often.
-          readerWaiting_ = true;
-          spaceFree_.wait(lock,
-                          [this] { return stopping_ || filled_ - released_ <= kBatches / 2; });
-          readerWaiting_ = false;
-        }
-        if (stopping_) return;
-        slot = filled_;
-      }
-      // The caller looks only at batches already filled and not yet given back.
-      CaptureLineBatch& batch = batches_[slot % kBatches];
-      batch.FillFrom(reader_);
-      bool wake = false;
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ++filled_;
-        wake = callerWaiting_;
-      }
-      if (wake) batchFilled_.notify_one();
-      if (batch.Last()) return;
+      CaptureLineBatch* batch = FreeBatch();
+      if (batch == nullptr) return;
+      FillNext(*batch);
+      Filled();
+      if (batch->Last()) return;
     }
   } catch (...) {
     {
@@ -225,12 +218,49 @@ void CaptureLinePipeline::Run() {
   }
 }
 
+void CaptureLinePipeline::FillNext(CaptureLineBatch& batch) {
+  const std::uint64_t size = stretches_.size;
+  if (!inStretch_ && size > 0 && stretch_ > 0) {
+    // The line that runs into the stretch is the last of the one before.
+    if (reader_.RewindTo(stretch_ * size - 1) && !reader_.Eof()) reader_.ReadLine();
+  }
+  inStretch_ = true;
+  batch.FillFrom(reader_, size > 0 ? (stretch_ + 1) * size : UINT64_MAX);
+  if (batch.StretchEnd()) {
+    stretch_ += stretches_.every;
+    inStretch_ = false;
+  }
+}
+
+CaptureLineBatch* CaptureLinePipeline::FreeBatch() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (filled_ - released_ == kBatches) {
+    // Each wake-up fills half the batches: the threads wait for each other less often.
+    readerWaiting_ = true;
+    spaceFree_.wait(lock, [this] { return stopping_ || filled_ - released_ <= kBatches / 2; });
+    readerWaiting_ = false;
+  }
+  if (stopping_) return nullptr;
+  // The caller looks only at batches already filled and not yet given back.
+  return &batches_[filled_ % kBatches];
+}
+
+void CaptureLinePipeline::Filled() {
+  bool wake = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++filled_;
+    wake = callerWaiting_;
+  }
+  if (wake) batchFilled_.notify_one();
+}
+
 const CaptureLineBatch* CaptureLinePipeline::Next() {
   if (lastTaken_) return nullptr;
   CaptureLineBatch* batch = nullptr;
   if (!thread_.joinable()) {
     batch = &batches_[0];
-    batch->FillFrom(reader_);
+    FillNext(*batch);
   } else {
     std::unique_lock<std::mutex> lock(mutex_);
     released_ = taken_;
@@ -247,6 +277,31 @@ const CaptureLineBatch* CaptureLinePipeline::Next() {
   if (batch->Last()) {
     lastTaken_ = true;
     readError_ = batch->ReadError();
+  }
+  return batch;
+}
+
+CaptureLineStream::CaptureLineStream(ByteSource& source, std::unique_ptr<ByteSource> second,
+                                     bool stripAnsi, std::uint64_t stretchBytes)
+    : second_(std::move(second)) {
+  if (!second_) {
+    pipelines_[0] = std::make_unique<CaptureLinePipeline>(source, stripAnsi);
+    return;
+  }
+  pipelines_[0] = std::make_unique<CaptureLinePipeline>(source, stripAnsi,
+                                                        CaptureStretches{stretchBytes, 0, 2});
+  pipelines_[1] = std::make_unique<CaptureLinePipeline>(*second_, stripAnsi,
+                                                        CaptureStretches{stretchBytes, 1, 2});
+}
+
+const CaptureLineBatch* CaptureLineStream::Next() {
+  if (done_) return nullptr;
+  const CaptureLineBatch* batch = pipelines_[current_]->Next();
+  if (batch == nullptr || batch->Last()) {
+    done_ = true;
+    readError_ = batch != nullptr && batch->ReadError();
+  } else if (batch->StretchEnd() && pipelines_[1]) {
+    current_ = 1 - current_;
   }
   return batch;
 }

@@ -1,6 +1,10 @@
 #include "online/client_notes.h"
 
+#include <string.h>
+
 #include <cstring>
+
+#include "capture/byte_scan.h"
 
 namespace nvq {
 namespace {
@@ -63,12 +67,85 @@ void ClientNotes::Relay(std::string_view bytes, TimePoint now, std::string& out)
 }
 
 void ClientNotes::Follow(std::string_view bytes) {
-  // Outside a sequence, bytes without ESC stay outside one: only the last tells the line.
-  if (state_ == State::kText && std::memchr(bytes.data(), kEsc, bytes.size()) == nullptr) {
-    if (!bytes.empty()) lineStart_ = bytes.back() == '\n' || bytes.back() == '\r';
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  // A sequence that the bytes before began is followed to its end.
+  while (at < end && state_ != State::kText) Track(*at++);
+  if (at == end) return;
+  // Every byte of the relay passes here, a colour code every twenty bytes or so. Unless a string
+  // or an ESC with intermediate bytes begins (a window title, a character set: rare), every ESC
+  // begins a sequence whatever stands before it: the state at the end is that of the bytes from
+  // the last ESC on, and the line start is told by the last text byte, found going back one
+  // sequence at a time. So most of the bytes are only scanned.
+  if (OpensString(at, end)) {
+    while (at < end) Track(*at++);
     return;
   }
-  for (const char ch : bytes) Track(ch);
+  const char* esc = LastEsc(at, end);
+  if (esc == nullptr) {
+    FollowText(at, end);
+    return;
+  }
+  bool textSeen = FollowSequence(esc, end);
+  const State last = state_;
+  while (!textSeen) {
+    const char* before = LastEsc(at, esc);
+    if (before == nullptr) {
+      FollowText(at, esc);
+      break;
+    }
+    textSeen = FollowSequence(before, esc);
+    esc = before;
+  }
+  state_ = last;
+}
+
+bool ClientNotes::OpensString(const char* at, const char* end) {
+  // ESC then one of ] P X ^ _ (a string), or then 0x20..0x2F (an ESC inside that sequence is
+  // passed over, not begun anew).
+  const auto opens = [](char ch) {
+    return ch == ']' || ch == 'P' || ch == 'X' || ch == '^' || ch == '_' || InRange(ch, 0x20, 0x2F);
+  };
+#if NVQ_USE_SSE2
+  for (; end - at > kMarkBlock; at += kMarkBlock) {
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+    const auto intermediates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_and_si128(next, _mm_set1_epi8(static_cast<char>(0xF0))), _mm_set1_epi8(0x20))));
+    if ((Marks16(at, kEsc) & (Marks16(at + 1, ']', 'P', 'X', '^', '_') | intermediates)) != 0) {
+      return true;
+    }
+  }
+#endif
+  for (; end - at > 1; ++at) {
+    if (*at == kEsc && opens(at[1])) return true;
+  }
+  return false;
+}
+
+const char* ClientNotes::LastEsc(const char* at, const char* end) {
+  return static_cast<const char*>(::memrchr(at, kEsc, static_cast<std::size_t>(end - at)));
+}
+
+bool ClientNotes::FollowText(const char* at, const char* end) {
+  for (const char* last = end; last > at;) {
+    --last;
+    if (*last != kCancel && *last != kSubstitute) {
+      lineStart_ = *last == '\n' || *last == '\r';
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ClientNotes::FollowSequence(const char* esc, const char* end) {
+  state_ = State::kText;
+  bool textSeen = false;
+  for (const char* at = esc; at < end; ++at) {
+    textSeen =
+        textSeen || (state_ == State::kText && *at != kEsc && *at != kCancel && *at != kSubstitute);
+    Track(*at);
+  }
+  return textSeen;
 }
 
 void ClientNotes::Emit(std::string& out) {

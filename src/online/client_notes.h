@@ -51,6 +51,14 @@ class ClientNotes {
     kStringEscape,  // ESC inside a string
   };
   void Track(char ch);
+  // Whether a sequence that an ESC does not restart (a string, ESC ] and the like, or one with
+  // intermediate bytes) begins in at..end.
+  static bool OpensString(const char* at, const char* end);
+  static const char* LastEsc(const char* at, const char* end);
+  // Text with no ESC: the line start its last byte tells; false when it holds none but CAN/SUB.
+  bool FollowText(const char* at, const char* end);
+  // From esc, which begins a sequence, up to end (no ESC after esc); whether text came after it.
+  bool FollowSequence(const char* esc, const char* end);
   // Appends the held notes, after CAN when the stream is inside an escape sequence.
   void Emit(std::string& out);
 

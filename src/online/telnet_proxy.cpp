@@ -290,7 +290,7 @@ void TelnetProxy::StartClient(int fd) {
     hostOptions_ = {{ClientLine::kEcho, true}, {ClientLine::kSuppressGoAhead, true}};
     for (const auto& [option, enabled] : hostOptions_) client_->Offer(option, enabled);
   }
-  log_ = std::make_unique<SessionLog>(storage_.files, storage_.output, storage_.logDirectory,
+  log_ = std::make_unique<SessionLog>(storage_.files, logFiles_, storage_.logDirectory,
                                       SessionLog::Creation::kOnFirstByte);
   capture_ = std::make_unique<ThreadedLiveCapture>(storage_.store, storage_.storeLock);
 }
@@ -298,6 +298,12 @@ void TelnetProxy::StartClient(int fd) {
 void TelnetProxy::HostBytes(std::string_view bytes) {
   if (bytes.empty()) return;
   RelayToClient(bytes);
+  if (client_) {
+    // The player sees what the host sent (the echo of a key) before the log and the capture
+    // are handed it.
+    std::string none;
+    client_->Pump(none, 0);
+  }
   if (log_) log_->Write(bytes);
   if (capture_) capture_->Feed(bytes);
 }

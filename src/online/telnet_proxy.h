@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capture/threaded_live_capture.h"
+#include "online/background_output_file.h"
 #include "online/client_notes.h"
 #include "online/game_connection.h"
 #include "online/game_line.h"
@@ -137,6 +138,7 @@ class TelnetProxy {
   ListenAddress address_;
   HostOpener openHost_;
   ProxyStorage storage_;
+  BackgroundOutputFiles logFiles_{storage_.output};  // the session log off the relay's thread
   int listener_ = -1;
   int spare_ = -1;             // see RefuseWithSpare
   bool acceptPaused_ = false;  // no descriptor, not even the spare: the listener waits a turn

@@ -102,6 +102,30 @@ TEST(CaptureLinePipeline, GivesTheLinesOfTheReaderInTheirOrder) {
   }
 }
 
+// Two threads read every other stretch; a line belongs to the stretch it begins in, however far
+// it runs, and a stretch may begin anywhere in a line or a CR LF.
+TEST(CaptureLineStream, GivesTheLinesOfTheReaderFromTwoThreads) {
+  for (const std::uint64_t seed : {4u, 5u}) {
+    test::SeededRandom random(seed);
+    const std::string bytes = Capture(random);
+    for (const bool strip : {false, true}) {
+      for (const std::uint64_t stretch : {29u, 1000u, 77777u}) {
+        test::MemoryFileSystem fs = FileOf(bytes, 65536);
+        const ReadLines expected = ByReader(fs, strip);
+        auto source = fs.OpenForReading("f");
+        CaptureLineStream stream(*source, fs.OpenForReading("f"), strip, stretch);
+        Lines lines;
+        while (const CaptureLineBatch* batch = stream.Next()) {
+          for (std::size_t i = 0; i < batch->LineCount(); ++i) lines.emplace_back(batch->Line(i));
+        }
+        EXPECT_FALSE(stream.ReadError());
+        ASSERT_EQ(lines, expected.lines)
+            << "seed " << seed << " strip " << strip << " stretch " << stretch;
+      }
+    }
+  }
+}
+
 TEST(CaptureLinePipeline, StopsReadingWhenLeftEarly) {
   const std::string bytes(3'000'000, '\n');
   test::MemoryFileSystem fs = FileOf(bytes, 4096);

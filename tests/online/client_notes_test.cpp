@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "support/seeded_random.h"
 
 namespace nvq {
 namespace {
@@ -91,6 +94,79 @@ TEST(ClientNotes, ASequenceNeverFinishedHoldsANoteOnlySoLong) {
     notes.Add(kNote, start);
     notes.Release(start, true, out);
     EXPECT_EQ(out, "\x1b[\x18" + std::string(kNote));
+  }
+}
+
+// A terminal's reading of escape sequences, one byte at a time: whether it stands inside one,
+// and whether the last text byte ended a line (CAN and SUB end any sequence and are no text).
+struct ByteByByte {
+  enum { kText, kEscape, kIntermediate, kControl, kString, kStringEscape } state = kText;
+  bool lineStart = true;
+
+  void Take(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte == 0x18 || byte == 0x1a) {
+      state = kText;
+      return;
+    }
+    switch (state) {
+      case kText:
+        if (byte == 0x1b) {
+          state = kEscape;
+        } else {
+          lineStart = byte == '\n' || byte == '\r';
+        }
+        break;
+      case kEscape:
+        if (byte == '[') {
+          state = kControl;
+        } else if (std::string_view("]PX^_").find(ch) != std::string_view::npos) {
+          state = kString;
+        } else if (byte >= 0x20 && byte <= 0x2f) {
+          state = kIntermediate;
+        } else if (byte != 0x1b) {
+          state = kText;
+        }
+        break;
+      case kIntermediate:
+        if (byte >= 0x30 && byte <= 0x7e) state = kText;
+        break;
+      case kControl:
+        if (byte >= 0x40 && byte <= 0x7e) state = kText;
+        if (byte == 0x1b) state = kEscape;
+        break;
+      case kString:
+        if (byte == 0x07) state = kText;
+        if (byte == 0x1b) state = kStringEscape;
+        break;
+      case kStringEscape:
+        state = byte == '\\' ? kText : kString;
+        break;
+    }
+  }
+};
+
+// The relay's bytes are followed a run of text at a time; what the notes know of the stream
+// (inside a sequence, at a line start) is what a terminal reading each byte knows, wherever the
+// stream is cut.
+TEST(ClientNotes, FollowingTextInRunsKnowsWhatATerminalKnows) {
+  constexpr std::string_view kBytes = "\x1b\x1b\x1b[[]PX^_\x07\\\x18\x1a\r\n1;m( #a";
+  test::SeededRandom random(21);
+  for (int stream = 0; stream < 300; ++stream) {
+    std::string bytes;
+    const int size = static_cast<int>(random.Below(400));
+    for (int i = 0; i < size; ++i) bytes += kBytes[random.Below(kBytes.size())];
+    ClientNotes notes;
+    ByteByByte terminal;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t piece = std::min<std::size_t>(1 + random.Below(64), bytes.size() - at);
+      notes.Follow(std::string_view(bytes).substr(at, piece));
+      for (std::size_t i = at; i < at + piece; ++i) terminal.Take(bytes[i]);
+      at += piece;
+      ASSERT_EQ(notes.InEscape(), terminal.state != ByteByByte::kText)
+          << "stream " << stream << " at " << at;
+      ASSERT_EQ(notes.AtLineStart(), terminal.lineStart) << "stream " << stream << " at " << at;
+    }
   }
 }
 

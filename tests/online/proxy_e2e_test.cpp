@@ -500,7 +500,8 @@ TEST(ProxyE2e, TheLogIsWrittenThroughAndNoneIsLeftForASilentSession) {
     if (hostSpeaks) {
       host.Write(shown);
       ASSERT_TRUE(until([&] { return seen.find(shown) != std::string::npos; }));
-      EXPECT_EQ(test::ReadFileBytes(log), shown) << "written through while the client plays";
+      EXPECT_TRUE(until([&] { return test::ReadFileBytes(log) == shown; }))
+          << "written through while the client plays";
     }
     const int left = proxy.ClientsLeft();
     client->Close();

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/output_file.h"
+
+namespace nvq {
+
+// A file whose writes go to the system from a thread of its own, each as soon as it comes (the
+// file can be followed as it grows), so that the proxy's relay, which writes the session log,
+// goes at the speed of the network rather than of the file system. At most kQueueBytes wait: a
+// Write beyond them waits for the thread. A write error ends the writing; the next Write or
+// Flush reports it. Destroying the file writes what waits first. Without a thread the writes go
+// to the system at once.
+class BackgroundOutputFile final : public OutputFile {
+ public:
+  static constexpr std::size_t kQueueBytes = 1 << 20;
+
+  explicit BackgroundOutputFile(std::unique_ptr<OutputFile> file);
+  ~BackgroundOutputFile() override;
+  BackgroundOutputFile(const BackgroundOutputFile&) = delete;
+  BackgroundOutputFile& operator=(const BackgroundOutputFile&) = delete;
+
+  bool Write(std::string_view bytes, std::string& error) override;
+  // Everything written is on its way to the system already: false once a write failed.
+  bool Flush(std::string& error) override;
+
+ private:
+  void WriteWaiting();
+
+  std::unique_ptr<OutputFile> file_;  // the thread's alone while it runs
+  std::mutex mutex_;
+  std::condition_variable waiting_;  // bytes to write, or the end
+  std::condition_variable room_;
+  std::string queued_;
+  bool ending_ = false;
+  std::optional<std::string> failure_;
+  bool threaded_ = false;
+  std::jthread thread_;  // last: it ends before what it uses goes
+};
+
+// Opens the files of files as BackgroundOutputFile.
+class BackgroundOutputFiles final : public OutputFiles {
+ public:
+  explicit BackgroundOutputFiles(OutputFiles& files) : files_(files) {}
+
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool& exists,
+                                        std::string& error) override;
+  std::unique_ptr<OutputFile> CreateReplacing(const std::string& path, std::string& error) override;
+  std::unique_ptr<OutputFile> OpenForAppending(const std::string& path,
+                                               std::string& error) override;
+
+ private:
+  OutputFiles& files_;
+};
+
+}  // namespace nvq
