@@ -162,7 +162,8 @@ class CimEvaluation {
   CimEvaluation(ByteSource& source, std::uint64_t fileSize, std::unique_ptr<ProgressBox> box,
                 SectorStore& store, CimReadAhead readAhead, FileSystem& fs,
                 const std::string& fileName)
-      : reader_(source, false),
+      : source_(source),
+        reader_(source, false),
         progress_(std::move(box), fileSize),
         store_(store),
         readAhead_(readAhead),
@@ -209,6 +210,7 @@ class CimEvaluation {
   void StorePortLine(const PortRecord& record, PortFinder& ports);
   void LeaveWorkingRecords();
 
+  ByteSource& source_;
   CaptureLineReader reader_;
   CaptureProgress progress_;
   SectorStore& store_;
@@ -332,9 +334,17 @@ void CimEvaluation::FindLastPrompt() {
 bool CimEvaluation::ScanInParts(PromptScan& result) {
   const std::size_t count = std::size_t{readAhead_.workers} + 1;
   std::vector<PromptPart> parts(count);
+  // The name may lead to another file by now (one renamed over it): each part must be of the
+  // file opened first.
+  const std::optional<FileStamp> stamp = source_.Stamp();
+  if (!stamp) return false;
   for (PromptPart& part : parts) {
     part.source = fs_.OpenForReading(fileName_);
     if (!part.source) return false;
+    const std::optional<FileStamp> partStamp = part.source->Stamp();
+    if (!partStamp || partStamp->device != stamp->device || partStamp->inode != stamp->inode) {
+      return false;
+    }
   }
   // From the last part to the first: a part that holds no line start ends where the next begins.
   parts.back().to = std::numeric_limits<std::uint64_t>::max();

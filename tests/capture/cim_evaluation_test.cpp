@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "capture/capture_test_support.h"
 #include "capture/recording_feedback.h"
+#include "support/spy_file_system.h"
+#include "support/temp_dir.h"
 
 namespace nvq {
 namespace {
@@ -291,6 +294,38 @@ TEST(CimEvaluation, EvaluatesTheLinesAfterALineBeginningWithAColonAsPorts) {
       capture.Cim(Lines({kPrompt, "   1    2", "", ": ENDINTERROG", "Computer offline.", ""}));
   EXPECT_EQ(result.invalidPortLines, 1u);
   EXPECT_EQ(capture.u.Sector(1).Explored, 1);
+}
+
+// The parts of the first pass open the file again: when its name leads to another file by then
+// (one renamed over it), the file opened first is read alone.
+TEST(CimEvaluation, AReportRenamedOverWhileOpenedIsReadFromTheFileOpenedFirst) {
+  const auto report = [](int warp) {
+    return Report({"   1    " + std::to_string(warp), "   2    1"}, {});
+  };
+  test::TempDir dir;
+  const std::string file = dir.File("cim.log");
+  const std::string other = dir.File("other.log");
+  test::WriteFileBytes(file, report(2));
+  // Its prompt further on than in the file opened first.
+  test::WriteFileBytes(other, Lines({"A line before", "and another"}) + report(3));
+  test::SpyFileSystem fs;
+  bool renamed = false;
+  fs.onOpened = [&](const std::string&) {
+    if (!renamed) {
+      ASSERT_EQ(std::rename(other.c_str(), file.c_str()), 0);
+    }
+    renamed = true;
+  };
+  test::Universe u(1000, 1000);
+  SilentFeedback feedback;
+  CimReadAhead readAhead;
+  readAhead.workers = 2;
+  readAhead.splitFrom = 0;
+  const CimEvaluationResult result =
+      EvaluateCimFile(file, false, u.store(), fs, feedback, readAhead);
+  EXPECT_TRUE(result.reportFound);
+  EXPECT_FALSE(result.readError);
+  EXPECT_EQ(WarpsOf(u, 1), (Warps{2}));
 }
 
 }  // namespace
