@@ -22,7 +22,7 @@ namespace nvq {
 // (none: the caller reads every line itself, as it comes), in batches of about batchBytes.
 struct CimReadAhead {
   unsigned workers = 0;
-  std::size_t batchBytes = 64 * 1024;
+  std::size_t batchBytes = 32 * 1024;
   // From this size of file on the search for the last prompt runs over workers + 1 parts of the
   // file at once.
   std::uint64_t splitFrom = 4 << 20;
