@@ -131,7 +131,6 @@ class CimLinePipeline {
   bool lastFilled_ = false;
   bool lastTaken_ = false;
   bool stopping_ = false;
-  bool callerWaiting_ = false;
   std::exception_ptr failure_;  // what ended a thread, for the caller
   std::vector<std::thread> threads_;
 };
