@@ -41,19 +41,25 @@ bool BackgroundOutputFile::Write(std::string_view bytes, std::string& error) {
     error = *failure_;
     return false;
   }
-  const bool wasEmpty = queued_.empty();
+  // The thread is woken for a good run of bytes or by Flush, not for each piece.
+  const bool wake = queued_.size() < kWakeBytes && queued_.size() + bytes.size() >= kWakeBytes;
   queued_.append(bytes);
   lock.unlock();
-  if (wasEmpty) waiting_.notify_one();
+  if (wake) waiting_.notify_one();
   return true;
 }
 
 bool BackgroundOutputFile::Flush(std::string& error) {
   if (!threaded_) return file_->Flush(error);
-  const std::lock_guard lock(mutex_);
-  if (!failure_) return true;
-  error = *failure_;
-  return false;
+  std::unique_lock lock(mutex_);
+  if (failure_) {
+    error = *failure_;
+    return false;
+  }
+  const bool wake = !queued_.empty();
+  lock.unlock();
+  if (wake) waiting_.notify_one();
+  return true;
 }
 
 void BackgroundOutputFile::WriteWaiting() {
