@@ -22,6 +22,10 @@ bool LearnedAlmostNothing(const LogEvaluationResult& result) {
   return learned * kLinesPerLearned <= result.lines;
 }
 
+bool SameFile(const std::optional<FileStamp>& a, const std::optional<FileStamp>& b) {
+  return a && b && a->device == b->device && a->inode == b->inode;
+}
+
 // A second pass over the file, made only when the evaluation learned (almost) nothing.
 bool HoldsEscapes(ByteSource& source) {
   if (!source.Rewind()) return false;
@@ -61,6 +65,9 @@ LogEvaluationResult EvaluateLogFile(const std::string& fileName, SectorStore& st
     std::unique_ptr<ByteSource> second;
     if (options.stripAnsi && size >= 2 * CaptureLineStream::kStretchBytes) {
       second = fs.OpenForReading(fileName);
+      // The name may lead to another file by now (a log rotated by a rename): both threads must
+      // read the same one.
+      if (second && !SameFile(source->Stamp(), second->Stamp())) second.reset();
     }
     CaptureLineStream lines(*source, std::move(second), options.stripAnsi);
     std::uint64_t position = 0;  // each line counts its length and a line end

@@ -10,6 +10,16 @@
 
 namespace nvq {
 
+// Size, modification time and identity of a file: when any of them differs, the file was changed
+// or replaced.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A file opened for reading as a byte stream.
 class ByteSource {
  public:
@@ -20,16 +30,9 @@ class ByteSource {
   [[nodiscard]] virtual bool SeekTo(std::uint64_t offset) = 0;
   // Back to the first byte; false on failure.
   [[nodiscard]] bool Rewind() { return SeekTo(0); }
-};
-
-// Size, modification time and identity of a file: when any of them differs, the file was changed
-// or replaced.
-struct FileStamp {
-  std::uint64_t size = 0;
-  std::int64_t modifiedNs = 0;
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileStamp&) const = default;
+  // The stamp of the file this stream reads, whatever its name leads to now; nullopt when the
+  // stream cannot tell (a pipe, or a file system that keeps none).
+  virtual std::optional<FileStamp> Stamp() const { return std::nullopt; }
 };
 
 // An advisory lock against other programs, held as long as the object lives.

@@ -35,6 +35,14 @@ class FdSource final : public ByteSource {
     const auto to = static_cast<off_t>(offset);
     return ::lseek(fd_, to, SEEK_SET) == to;
   }
+  std::optional<FileStamp> Stamp() const override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStamp{
+        static_cast<std::uint64_t>(info.st_size),
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  }
 
  private:
   int fd_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "capture/log_displays.h"
 #include "capture/recording_feedback.h"
 #include "support/seeded_random.h"
+#include "support/spy_file_system.h"
+#include "support/temp_dir.h"
 #include "universe/text_helpers.h"
 
 namespace nvq {
@@ -470,6 +473,41 @@ TEST(LogEvaluation, AReadErrorKeepsWhatWasStoredAndClosesTheFile) {
             (std::vector<CaptureMessage>{
                 ReadErrorMessage(),
                 {"Learned: 1 sector displays, 0 port reports, 0 courses; 0 lines skipped", ""}}));
+}
+
+// A large capture stripped of colour codes is read by two threads, each opening the file: when
+// its name leads to another file by the second opening (a log rotated by a rename), the file
+// opened first is still read whole and alone.
+TEST(LogEvaluation, AStrippedCaptureRenamedWhileOpenedIsReadFromTheFileOpenedFirst) {
+  constexpr int kSectors = 5000;  // each shown once: about 480 KB, stretches of both threads
+  const auto session = [](int step) {
+    std::string text;
+    for (int n = 1; n < kSectors; ++n) {
+      text += "\x1b[32mSector  : \x1b[1;33m" + std::to_string(n) +
+              "\x1b[0;32m in uncharted space.\x1b[0m\r\n\x1b[32mWarps to Sector(s) :  \x1b[1;33m" +
+              std::to_string(n % (kSectors - step) + step) + "\x1b[0m\r\n\r\n";
+    }
+    return text;
+  };
+  test::TempDir dir;
+  const std::string log = dir.File("session.log");
+  const std::string rotated = dir.File("next.log");
+  test::WriteFileBytes(log, session(1));
+  test::WriteFileBytes(rotated, session(2));
+  test::SpyFileSystem fs;
+  bool renamed = false;
+  fs.onOpened = [&](const std::string&) {
+    if (!renamed) {
+      ASSERT_EQ(std::rename(rotated.c_str(), log.c_str()), 0);
+    }
+    renamed = true;
+  };
+  test::Universe u(kSectors, 1000);
+  SilentFeedback feedback;
+  const LogEvaluationResult result = EvaluateLogFile(log, u.store(), fs, feedback, {true});
+  EXPECT_FALSE(result.readError);
+  EXPECT_EQ(result.sectorDisplays, kSectors - 1);
+  for (long n = 1; n < kSectors; ++n) ASSERT_EQ(WarpsOf(u, n)[0], n % (kSectors - 1) + 1) << n;
 }
 
 TEST(LogEvaluation, TheMessagesSayWhatWasLearnedAndWhyMuchMayBeMissing) {

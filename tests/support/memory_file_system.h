@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -80,6 +81,9 @@ class MemoryFileSystem final : public FileSystem {
       pos_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, file_.bytes.size()));
       rewound_ = true;
       return !file_.failRewind;
+    }
+    std::optional<FileStamp> Stamp() const override {
+      return FileStamp{file_.bytes.size(), 0, 0, reinterpret_cast<std::uintptr_t>(&file_)};
     }
 
    private:

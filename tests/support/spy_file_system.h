@@ -12,10 +12,14 @@ namespace nvq::test {
 class SpyFileSystem final : public FileSystem {
  public:
   std::function<void(const std::string& path)> onAccess;
+  // Runs after a file was opened for reading, before the caller reads it.
+  std::function<void(const std::string& path)> onOpened;
   bool failWrites = false;
 
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
-    return real_.OpenForReading(path);
+    std::unique_ptr<ByteSource> source = real_.OpenForReading(path);
+    if (source && onOpened) onOpened(path);
+    return source;
   }
   ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
     if (onAccess) onAccess(path);
