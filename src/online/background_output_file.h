@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -33,6 +34,10 @@ class BackgroundOutputFile final : public OutputFile {
   bool Write(std::string_view bytes, std::string& error) override;
   // What was written goes to the system now, without waiting for it: false once a write failed.
   bool Flush(std::string& error) override;
+  // Waits for the thread to write what waits, kWholeWait at most (a file system that hangs does
+  // not hang the proxy); false only once a write failed.
+  bool FlushWhole(std::string& error) override;
+  static constexpr std::chrono::seconds kWholeWait{2};
 
  private:
   void WriteWaiting();
@@ -41,6 +46,8 @@ class BackgroundOutputFile final : public OutputFile {
   std::mutex mutex_;
   std::condition_variable waiting_;  // bytes to write, or the end
   std::condition_variable room_;
+  std::condition_variable written_;  // the thread wrote what it had taken
+  bool writing_ = false;
   std::string queued_;
   bool ending_ = false;
   std::optional<std::string> failure_;

@@ -398,7 +398,7 @@ void TelnetProxy::Disconnect() {
 std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
   if (!client_ || !host_ || jobRunning_ || draining_) return nullptr;
   jobRunning_ = true;
-  if (log_) log_->Flush();  // the log is whole up to the job
+  if (log_) log_->FlushWhole();  // the log is whole up to the job
   // The job's session stores into the universe itself, on this thread: the capture has done
   // first, and it is fed nothing until the job ends.
   if (capture_) capture_->Drain();
