@@ -72,8 +72,18 @@ void ThreadedLiveCapture::Queue(Run run, bool open) {
   }
   runBytes_ += run.size;
   fed_ += run.size;
+  // A cutter is woken for a good run of bytes or by Flush, not for each piece; a full queue
+  // wakes every cutter, as the owner feeds nothing more until there is room and a cutter left
+  // asleep could hold the run that the storing waits for.
+  const bool wake =
+      run.last || (cutter.queuedBytes < kWakeBytes && cutter.queuedBytes + run.size >= kWakeBytes);
+  cutter.queuedBytes += run.size;
   cutter.runs.push_back(std::move(run));
-  cutter.wake.notify_one();
+  if (runBytes_ >= kQueueBytes) {
+    for (Cutter& each : cutters_) each.wake.notify_one();
+  } else if (wake) {
+    cutter.wake.notify_one();
+  }
 }
 
 void ThreadedLiveCapture::StoreLines() {
@@ -101,8 +111,15 @@ std::vector<ThreadedLiveCapture::LineBatch> ThreadedLiveCapture::TakeNextCut() {
   return ready;
 }
 
+void ThreadedLiveCapture::Flush() {
+  if (!threaded_) return;
+  const std::lock_guard lock(mutex_);
+  for (Cutter& cutter : cutters_) cutter.wake.notify_one();
+}
+
 void ThreadedLiveCapture::Drain() {
   if (!threaded_) return;
+  Flush();
   for (;;) {
     StoreLines();
     std::unique_lock lock(mutex_);
@@ -126,6 +143,7 @@ void ThreadedLiveCapture::Finish() {
   end.bytes.resize(end.size + kCopyBlock);
   end.last = true;
   Queue(std::move(end), false);
+  Flush();
   for (;;) {
     StoreLines();
     std::unique_lock lock(mutex_);
@@ -145,6 +163,7 @@ void ThreadedLiveCapture::CutLines(Cutter& cutter) {
       if (cutter.runs.empty()) return;
       run = std::move(cutter.runs.front());
       cutter.runs.pop_front();
+      cutter.queuedBytes -= run.size;
       const bool wasFull = runBytes_ >= kQueueBytes;
       runBytes_ -= run.size;
       if (wasFull && runBytes_ < kQueueBytes) {

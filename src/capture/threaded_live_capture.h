@@ -40,6 +40,7 @@ class ThreadedLiveCapture {
  public:
   static constexpr std::size_t kQueueBytes = 1 << 20;
   static constexpr std::size_t kCarryBytes = 1 << 16;
+  static constexpr std::size_t kWakeBytes = 1 << 18;
   static constexpr int kCutters = 2;
 
   ThreadedLiveCapture(SectorStore& store, std::mutex* storeLock);
@@ -51,8 +52,11 @@ class ThreadedLiveCapture {
   // Whether the owner should read more of its source: Feed then takes it without waiting. Always
   // true without a wake descriptor (see WakeDescriptor).
   bool HasRoom() const;
-  // Queues the next bytes of the stream; waits for room only when called without it.
+  // Queues the next bytes of the stream; waits for room only when called without it. The lines
+  // are cut once kWakeBytes wait for a cutter, or at Flush.
   void Feed(std::string_view bytes);
+  // The stream pauses: what was fed is cut and stored now.
+  void Flush();
   // Without a storeLock: stores the lines cut so far. Never waits for the capture threads.
   void StoreLines();
   // Waits until every line fed is stored (storing them itself without a storeLock); the line
@@ -90,6 +94,7 @@ class ThreadedLiveCapture {
   };
   struct Cutter {
     std::deque<Run> runs;  // fed, to be cut
+    std::size_t queuedBytes = 0;
     std::condition_variable wake;
     LiveLineSplitter lines;
   };

@@ -41,19 +41,39 @@ bool BackgroundOutputFile::Write(std::string_view bytes, std::string& error) {
     error = *failure_;
     return false;
   }
-  const bool wasEmpty = queued_.empty();
+  // The thread is woken for a good run of bytes or by Flush, not for each piece.
+  const bool wake = queued_.size() < kWakeBytes && queued_.size() + bytes.size() >= kWakeBytes;
   queued_.append(bytes);
   lock.unlock();
-  if (wasEmpty) waiting_.notify_one();
+  if (wake) waiting_.notify_one();
   return true;
 }
 
 bool BackgroundOutputFile::Flush(std::string& error) {
   if (!threaded_) return file_->Flush(error);
-  const std::lock_guard lock(mutex_);
-  if (!failure_) return true;
-  error = *failure_;
-  return false;
+  std::unique_lock lock(mutex_);
+  if (failure_) {
+    error = *failure_;
+    return false;
+  }
+  const bool wake = !queued_.empty();
+  lock.unlock();
+  if (wake) waiting_.notify_one();
+  return true;
+}
+
+bool BackgroundOutputFile::FlushWhole(std::string& error) {
+  if (!threaded_) return file_->Flush(error);
+  std::unique_lock lock(mutex_);
+  waiting_.notify_one();
+  // Past the bound the bytes are still on their way, not lost: that is no failure.
+  written_.wait_for(lock, kWholeWait,
+                    [this] { return (queued_.empty() && !writing_) || failure_.has_value(); });
+  if (failure_) {
+    error = *failure_;
+    return false;
+  }
+  return true;
 }
 
 void BackgroundOutputFile::WriteWaiting() {
@@ -64,15 +84,22 @@ void BackgroundOutputFile::WriteWaiting() {
       waiting_.wait(lock, [this] { return !queued_.empty() || ending_; });
       if (queued_.empty()) return;
       writing.swap(queued_);
+      writing_ = true;
     }
     room_.notify_one();
     std::string error;
     const bool written = file_->Write(writing, error) && file_->Flush(error);
     writing.clear();
-    if (!written) {
+    {
       const std::lock_guard lock(mutex_);
-      failure_ = error;
-      queued_.clear();
+      writing_ = false;
+      if (!written) {
+        failure_ = error;
+        queued_.clear();
+      }
+    }
+    written_.notify_all();
+    if (!written) {
       room_.notify_one();
       return;
     }

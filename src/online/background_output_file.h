@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -13,15 +14,17 @@
 
 namespace nvq {
 
-// A file whose writes go to the system from a thread of its own, each as soon as it comes (the
-// file can be followed as it grows), so that the proxy's relay, which writes the session log,
-// goes at the speed of the network rather than of the file system. At most kQueueBytes wait: a
-// Write beyond them waits for the thread. A write error ends the writing; the next Write or
-// Flush reports it. Destroying the file writes what waits first. Without a thread the writes go
-// to the system at once.
+// A file whose writes go to the system from a thread of its own, so that the proxy's relay,
+// which writes the session log, goes at the speed of the network rather than of the file system.
+// The thread writes once kWakeBytes wait or at Flush (the proxy flushes whenever the host
+// pauses, so that the file can be followed as it grows), not for every piece. At most
+// kQueueBytes wait: a Write beyond them waits for the thread. A write error ends the writing; the
+// next Write or Flush reports it. Destroying the file writes what waits first. Without a thread
+// the writes go to the system at once.
 class BackgroundOutputFile final : public OutputFile {
  public:
   static constexpr std::size_t kQueueBytes = 1 << 20;
+  static constexpr std::size_t kWakeBytes = 1 << 18;
 
   explicit BackgroundOutputFile(std::unique_ptr<OutputFile> file);
   ~BackgroundOutputFile() override;
@@ -29,8 +32,12 @@ class BackgroundOutputFile final : public OutputFile {
   BackgroundOutputFile& operator=(const BackgroundOutputFile&) = delete;
 
   bool Write(std::string_view bytes, std::string& error) override;
-  // Everything written is on its way to the system already: false once a write failed.
+  // What was written goes to the system now, without waiting for it: false once a write failed.
   bool Flush(std::string& error) override;
+  // Waits for the thread to write what waits, kWholeWait at most (a file system that hangs does
+  // not hang the proxy); false only once a write failed.
+  bool FlushWhole(std::string& error) override;
+  static constexpr std::chrono::seconds kWholeWait{2};
 
  private:
   void WriteWaiting();
@@ -39,6 +46,8 @@ class BackgroundOutputFile final : public OutputFile {
   std::mutex mutex_;
   std::condition_variable waiting_;  // bytes to write, or the end
   std::condition_variable room_;
+  std::condition_variable written_;  // the thread wrote what it had taken
+  bool writing_ = false;
   std::string queued_;
   bool ending_ = false;
   std::optional<std::string> failure_;

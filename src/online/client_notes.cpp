@@ -67,6 +67,28 @@ void ClientNotes::Relay(std::string_view bytes, TimePoint now, std::string& out)
 }
 
 void ClientNotes::Follow(std::string_view bytes) {
+  if (bytes.size() >= kWindow) {
+    keptFromStart_ = keptFromStart_ && kept_.empty() && bytes.size() == kWindow;
+    kept_.assign(bytes.substr(bytes.size() - kWindow));
+    return;
+  }
+  const std::size_t room = kWindow - bytes.size();
+  if (kept_.size() > room) {
+    kept_.erase(0, kept_.size() - room);
+    keptFromStart_ = false;
+  }
+  kept_.append(bytes);
+}
+
+void ClientNotes::Settle() {
+  if (kept_.empty()) return;
+  if (!keptFromStart_) state_ = State::kText;
+  FollowExactly(kept_);
+  kept_.clear();
+  keptFromStart_ = true;
+}
+
+void ClientNotes::FollowExactly(std::string_view bytes) {
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
   // A sequence that the bytes before began is followed to its end.

@@ -29,7 +29,10 @@ class ClientNotes {
   // The host's bytes on their way to the client, appended to out with the held notes put in at
   // the first point the stream allows.
   void Relay(std::string_view bytes, TimePoint now, std::string& out);
-  // Follows the host's bytes on their way to the client while no note is held.
+  // Follows the host's bytes on their way to the client while no note is held. Only the last
+  // kWindow bytes are kept, and read only when a note comes: every byte of the relay passes
+  // here, and notes are rare. A sequence begun further back than that (a string of kilobytes)
+  // is taken as ended.
   void Follow(std::string_view bytes);
   // Appends the held notes to out when the stream is outside an escape sequence, when they have
   // waited kHoldTime, or with force (no more host bytes will come: the client or the host goes).
@@ -38,8 +41,15 @@ class ClientNotes {
   // When the held notes go out at the latest; nullopt when none is held.
   std::optional<TimePoint> DueAt() const;
   // Whether what was relayed stands inside an escape sequence, and at the start of a line.
-  bool InEscape() const { return state_ != State::kText; }
-  bool AtLineStart() const { return lineStart_; }
+  bool InEscape() {
+    Settle();
+    return state_ != State::kText;
+  }
+  bool AtLineStart() {
+    Settle();
+    return lineStart_;
+  }
+  static constexpr std::size_t kWindow = 4096;
 
  private:
   enum class State {
@@ -51,6 +61,10 @@ class ClientNotes {
     kStringEscape,  // ESC inside a string
   };
   void Track(char ch);
+  // Reads the kept bytes into the state.
+  void Settle();
+  // Follows bytes into the state, scanning runs of text rather than stepping through them.
+  void FollowExactly(std::string_view bytes);
   // Whether a sequence that an ESC does not restart (a string, ESC ] and the like, or one with
   // intermediate bytes) begins in at..end.
   static bool OpensString(const char* at, const char* end);
@@ -67,6 +81,8 @@ class ClientNotes {
   std::string held_;
   TimePoint heldSince_{};
   std::size_t heldBytes_ = 0;  // bytes relayed while notes were held
+  std::string kept_;           // relayed after state_, not yet read
+  bool keptFromStart_ = true;  // kept_ follows state_ directly (nothing between was dropped)
 };
 
 }  // namespace nvq

@@ -55,6 +55,12 @@ void SessionLog::Flush() {
   if (!file_->Flush(error)) Fail(path_ + ": " + error);
 }
 
+void SessionLog::FlushWhole() {
+  if (file_ == nullptr) return;
+  std::string error;
+  if (!file_->FlushWhole(error)) Fail(path_ + ": " + error);
+}
+
 void SessionLog::Fail(const std::string& reason) {
   file_.reset();
   if (!failure_) failure_ = reason;

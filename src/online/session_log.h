@@ -34,6 +34,8 @@ class SessionLog {
 
   void Write(std::string_view bytes);
   void Flush();
+  // Flush, returning once the system has every byte written so far.
+  void FlushWhole();
 
   // Why the log stopped or never started, the first time it is asked after that happened.
   std::optional<std::string> TakeFailure();

@@ -12,6 +12,7 @@ namespace {
 
 // Connections taken from the listener in one pump at most.
 constexpr int kAcceptsPerPump = 16;
+constexpr int kAcceptEvery = 16;
 
 bool IsOutOfDescriptors(int error) {
   return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
@@ -124,7 +125,12 @@ void TelnetProxy::Pump() {
     capture_->ClearWake();
     capture_->StoreLines();
   }
-  Accept();
+  // Each look for a waiting connection is a system call: while the host streams (the last read
+  // took all it could), the listener is looked at every kAcceptEvery pumps only.
+  if (!streaming_ || ++pumpsSinceAccept_ >= kAcceptEvery) {
+    pumpsSinceAccept_ = 0;
+    Accept();
+  }
   if (!client_) return;
   // Each side is read for one turn at most: neither a client nor a host that floods holds the
   // loop, whatever its telnet swallows. The host connection is held until its turn has ended:
@@ -161,17 +167,23 @@ void TelnetProxy::Pump() {
     scratch_.clear();
     host_->PumpInto(scratch_, kPumpBytes);
     HostBytes(scratch_);
-    // The log is on disk as the play goes (tail -f shows it): flushed whenever the host has
-    // nothing more at once, and after every kFlushBytes of a stream that does not pause.
+    streaming_ = scratch_.size() == kPumpBytes;
+    // The log is on disk and the live capture has stored the lines as the play goes (tail -f
+    // shows the log): both are flushed whenever the host has nothing more at once, and after
+    // every kFlushBytes of a stream that does not pause.
     unflushed_ += scratch_.size();
-    if (log_ && unflushed_ > 0 && (scratch_.size() < kPumpBytes || unflushed_ >= kFlushBytes)) {
-      log_->Flush();
+    if (unflushed_ > 0 && (scratch_.size() < kPumpBytes || unflushed_ >= kFlushBytes)) {
+      if (log_) log_->Flush();
+      if (capture_) capture_->Flush();
       unflushed_ = 0;
     }
   } else if (host_ && !jobRunning_) {
     // Nothing is read, but the player's keys still go out.
     scratch_.clear();
     host_->PumpInto(scratch_, 0);
+    streaming_ = false;
+  } else {
+    streaming_ = false;
   }
   // While a job runs, its session reads the host; the proxy only sees that the host has gone.
   if (host_ && !host_->Live() && !(jobRunning_ && host_->Pending() > 0)) {
@@ -386,7 +398,7 @@ void TelnetProxy::Disconnect() {
 std::shared_ptr<GameConnection> TelnetProxy::LendHost() {
   if (!client_ || !host_ || jobRunning_ || draining_) return nullptr;
   jobRunning_ = true;
-  if (log_) log_->Flush();  // the log is whole up to the job
+  if (log_) log_->FlushWhole();  // the log is whole up to the job
   // The job's session stores into the universe itself, on this thread: the capture has done
   // first, and it is fed nothing until the job ends.
   if (capture_) capture_->Drain();

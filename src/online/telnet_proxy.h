@@ -159,6 +159,8 @@ class TelnetProxy {
   int clientsLeft_ = 0;
   std::uint64_t capturedBefore_ = 0;  // by the captures of the clients before
   std::size_t unflushed_ = 0;         // host bytes logged since the last flush
+  bool streaming_ = false;            // the last pump read all it could from the host
+  int pumpsSinceAccept_ = 0;
   std::string scratch_;
 };
 

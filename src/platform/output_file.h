@@ -15,6 +15,9 @@ class OutputFile {
   virtual bool Write(std::string_view bytes, std::string& error) = 0;
   // Hands everything written so far to the system; false on a write error.
   virtual bool Flush(std::string& error) = 0;
+  // Flush, and when it returns, the system has every byte (a file that writes from a thread of
+  // its own waits for the thread, within a bound).
+  virtual bool FlushWhole(std::string& error) { return Flush(error); }
 };
 
 // Opens output files. Separate from FileSystem, whose writes replace whole files at once. None

@@ -56,6 +56,24 @@ TEST(BackgroundOutputFile, WritesEverythingInOrderAndHoldsBackOnlySoMuch) {
   EXPECT_LE(seen.largestWrite, BackgroundOutputFile::kQueueBytes + 70000);
 }
 
+// The proxy makes its log whole before a job borrows the game: once FlushWhole returns, the file
+// holds every byte written, while it is still open.
+TEST(BackgroundOutputFile, FlushWholeReturnsOnceTheSystemHasEveryByte) {
+  SlowFile::Seen seen;
+  BackgroundOutputFile file(std::make_unique<SlowFile>(seen, -1));
+  std::string expected;
+  std::string error;
+  for (int piece = 0; piece < 50; ++piece) {
+    const std::string bytes(100 + piece, static_cast<char>('a' + piece % 26));
+    ASSERT_TRUE(file.Write(bytes, error)) << error;
+    expected += bytes;
+    if (piece % 10 == 9) {
+      ASSERT_TRUE(file.FlushWhole(error)) << error;
+      EXPECT_EQ(seen.bytes, expected);
+    }
+  }
+}
+
 // A write that fails ends the writing; the writer learns why at its next call.
 TEST(BackgroundOutputFile, AFailedWriteIsReportedToTheWriter) {
   SlowFile::Seen seen;

@@ -170,5 +170,31 @@ TEST(ClientNotes, FollowingTextInRunsKnowsWhatATerminalKnows) {
   }
 }
 
+// Long stretches of the relay, followed with nothing asked of them, are read from the bytes kept
+// when a note comes: as a terminal reads them while no sequence began further back than the
+// kept window (only a string of kilobytes does, and it counts as ended).
+TEST(ClientNotes, FollowingLongStretchesKnowsWhatATerminalKnows) {
+  constexpr std::string_view kBytes = "\x1b\x1b[[\x18\x1a\r\n1;m( #aaaaaaaaaaaa";
+  test::SeededRandom random(22);
+  for (int stream = 0; stream < 60; ++stream) {
+    std::string bytes;
+    const auto size = static_cast<std::size_t>(random.Below(3 * ClientNotes::kWindow));
+    for (std::size_t i = 0; i < size; ++i) bytes += kBytes[random.Below(kBytes.size())];
+    ClientNotes notes;
+    ByteByByte terminal;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t piece =
+          std::min<std::size_t>(1 + random.Below(2 * ClientNotes::kWindow), bytes.size() - at);
+      notes.Follow(std::string_view(bytes).substr(at, piece));
+      at += piece;
+    }
+    for (const char ch : bytes) terminal.Take(ch);
+    ASSERT_EQ(notes.InEscape(), terminal.state != ByteByByte::kText) << "stream " << stream;
+    ASSERT_EQ(notes.AtLineStart(), terminal.lineStart) << "stream " << stream;
+  }
+  ClientNotes notes;
+  notes.Follow("\x1b]0;" + std::string(2 * ClientNotes::kWindow, 't'));
+  EXPECT_FALSE(notes.InEscape()) << "a string longer than the window counts as ended";
+}
 }  // namespace
 }  // namespace nvq
