@@ -6,19 +6,12 @@
 #include <string>
 
 #include "online/telnet_bytes.h"
+#include "online/telnet_test_bytes.h"
 
 namespace nvq {
 namespace {
 
-// Telnet commands and options, as bytes.
-#define IAC "\xFF"
-#define WILL "\xFB"
-#define WONT "\xFC"
-#define DO "\xFD"
-#define DONT "\xFE"
-#define SB "\xFA"
-#define SE "\xF0"
-const std::string kNul(1, '\0');
+using test::kNul;
 
 struct NegotiationCase {
   const char* what;
@@ -160,11 +153,6 @@ TEST(TelnetCodecTest, CompressionNotAgreedBreaksTheLine) {
   EXPECT_EQ(codec.Error(), TelnetCodec::kCompressionError);
 }
 
-#undef IAC
-#undef WILL
-#undef WONT
-#undef DO
-#undef DONT
 // The data bytes in runs, against their definition a byte at a time, with the stream cut
 // anywhere (a CR at the end of one piece and its NUL at the start of the next).
 TEST(TelnetBytesTest, RunsGiveWhatByteByByteGives) {
@@ -198,9 +186,6 @@ TEST(TelnetBytesTest, RunsGiveWhatByteByByteGives) {
     EXPECT_EQ(runAfterCr, afterCr);
   }
 }
-
-#undef SB
-#undef SE
 
 }  // namespace
 }  // namespace nvq

@@ -7,19 +7,12 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "online/telnet_test_bytes.h"
 
 namespace nvq {
 namespace {
 
-#define IAC "\xFF"
-#define WILL "\xFB"
-#define WONT "\xFC"
-#define DO "\xFD"
-#define DONT "\xFE"
-#define SB "\xFA"
-#define SE "\xF0"
-#define NOP "\xF1"
-const std::string kNul(1, '\0');
+using test::kNul;
 
 constexpr std::array<TelnetRole, 3> kRoles = {TelnetRole::kGameClient, TelnetRole::kProxyServer,
                                               TelnetRole::kGameHost};
@@ -173,15 +166,6 @@ TEST(TelnetEndpointTest, TextInRunsGivesWhatByteByByteGives) {
     EXPECT_EQ(wire, expected);
   }
 }
-
-#undef IAC
-#undef WILL
-#undef WONT
-#undef DO
-#undef DONT
-#undef SB
-#undef SE
-#undef NOP
 
 }  // namespace
 }  // namespace nvq
