@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <thread>
 
@@ -38,16 +37,7 @@ bool Loads(const std::string& path) {
 TEST(CliKill, TheDatabaseIsAlwaysTheOldOrTheNewFile) {
   TempDir dir;
   const std::string log = dir.File("big.log");
-  {
-    std::ofstream out(log, std::ios::binary);
-    const bench::GeneratedUniverse universe = bench::GenerateUniverse(9, 5000);
-    bench::SessionOptions options;
-    options.seed = 9;
-    options.targetBytes = 8'000'000;
-    bench::WriteSession(universe, options, [&](std::string_view bytes) {
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
-  }
+  bench::WriteSessionFile(log, 9, 8'000'000);
   const std::string db = dir.File("u.dtb");
   const std::string cli = NVQ_CLI_PATH;
   const std::vector<std::string> evaluate = {cli, "evaluate-log", db, log};

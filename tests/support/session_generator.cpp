@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 
 namespace nvq::bench {
 namespace {
@@ -460,6 +461,16 @@ GeneratedUniverse GenerateUniverse(std::uint64_t seed, int sectorCount) {
 SessionFacts WriteSession(const GeneratedUniverse& universe, const SessionOptions& options,
                           const ByteSink& sink) {
   return SessionWriter(universe, options, sink).Run();
+}
+
+void WriteSessionFile(const std::string& path, std::uint64_t seed, std::uint64_t targetBytes) {
+  std::ofstream out(path, std::ios::binary);
+  SessionOptions options;
+  options.seed = seed;
+  options.targetBytes = targetBytes;
+  WriteSession(GenerateUniverse(seed, 5000), options, [&](std::string_view bytes) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  });
 }
 
 void WriteCimReport(const GeneratedUniverse& u, const CimOptions& options, const ByteSink& sink) {

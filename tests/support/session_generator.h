@@ -51,6 +51,10 @@ struct SessionFacts {
 SessionFacts WriteSession(const GeneratedUniverse& universe, const SessionOptions& options,
                           const ByteSink& sink);
 
+// A session of about targetBytes through a universe of 5000 sectors made from seed, written to
+// the file at path: a log that takes a program a while to evaluate.
+void WriteSessionFile(const std::string& path, std::uint64_t seed, std::uint64_t targetBytes);
+
 struct CimOptions {
   std::uint64_t seed = 1;
   double knownShare = 1.0;  // of the sectors, listed in the report

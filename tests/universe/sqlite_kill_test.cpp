@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <thread>
 
@@ -45,16 +44,7 @@ UniverseImage Read(const std::string& path) {
 TEST(SqliteKill, AKilledSaveLeavesTheOldOrTheNewUniverse) {
   TempDir dir;
   const std::string log = dir.File("big.log");
-  {
-    std::ofstream out(log, std::ios::binary);
-    const bench::GeneratedUniverse universe = bench::GenerateUniverse(9, 5000);
-    bench::SessionOptions options;
-    options.seed = 9;
-    options.targetBytes = 4'000'000;
-    bench::WriteSession(universe, options, [&](std::string_view bytes) {
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
-  }
+  bench::WriteSessionFile(log, 9, 4'000'000);
   const std::string db = dir.File("u.nvqdb");
   const std::string cli = NVQ_CLI_PATH;
   const std::vector<std::string> evaluate = {cli, "evaluate-log", db, log};
