@@ -17,15 +17,7 @@ TOML
 nvq_start
 wait_for "Alt-X Exit"
 # A universe of the host's 1000 sectors, saved, so that the plan has a place beside it.
-keys M-f n
-wait_for "Warning! This will clear all data in memory."
-keys M-o
-wait_gone "Create New Database"
-keys F2
-wait_for "Save Database As"
-type "map.dtb"
-keys Enter
-wait_gone "Save Database As"
+new_universe "map.dtb"
 wait_file_size "$E2E_HOME/map.dtb" 14012
 
 keys M-o z c

@@ -12,14 +12,7 @@ keys Enter
 wait_file_size "$E2E_HOME/big.dtb" 70012
 wait_gone "Save Database As"
 
-keys M-f n
-wait_for "Warning! This will clear all data in memory."
-keys M-o
-wait_gone "Create New Database"
-keys F2
-wait_for "Save Database As"
-type "small.dtb"
-keys Enter
+new_universe "small.dtb"
 wait_file_size "$E2E_HOME/small.dtb" 14012
 
 keys F3

@@ -21,14 +21,7 @@ wait_gone "already exists"
 wait_row 0 "untitled"
 
 # An evaluation changes the universe: the menu bar marks it.
-keys M-f l
-wait_for "Evaluate Log-File"
-type "$E2E_EXAMPLES/demo-session.log"
-keys Enter
-wait_for "Learned: 150 sector displays"
-keys Enter
-wait_gone "Learned:"
-wait_row 0 "untitled*"
+evaluate_demo_log
 
 # Alt-X asks; Cancel (Esc) keeps running.
 keys M-x

@@ -16,15 +16,7 @@ TOML
 nvq_start
 wait_for "Alt-X Exit"
 # A universe of the host's 1000 sectors.
-keys M-f n
-wait_for "Warning! This will clear all data in memory."
-keys M-o
-wait_gone "Create New Database"
-keys F2
-wait_for "═ Save Database As ═"
-type "online.dtb"
-keys Enter
-wait_gone "Save Database As"
+new_universe "online.dtb"
 wait_gone "online.dtb*"
 keys M-o u
 wait_for "═ Online Activity ═"

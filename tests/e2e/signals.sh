@@ -5,14 +5,7 @@ source "$(dirname "$0")/tmux_driver.sh"
 
 nvq_start
 wait_for "Alt-X Exit"
-keys M-f l
-wait_for "Evaluate Log-File"
-type "$E2E_EXAMPLES/demo-session.log"
-keys Enter
-wait_for "Learned: 150 sector displays"
-keys Enter
-wait_gone "Learned:"
-wait_row 0 "untitled*"
+evaluate_demo_log
 keys F3
 wait_for "Save changes to untitled?"
 

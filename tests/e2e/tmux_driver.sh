@@ -220,6 +220,32 @@ make_demo() {
   "$NVQ_CLI" options-autoload "$E2E_HOME" demo.dtb >/dev/null
 }
 
+# new_universe NAME: File > New with its default sizes, saved as NAME in NVQ_HOME.
+new_universe() {
+  keys M-f n
+  wait_for "Warning! This will clear all data in memory."
+  keys M-o
+  wait_gone "Create New Database"
+  keys F2
+  wait_for "Save Database As"
+  type "$1"
+  keys Enter
+  wait_gone "Save Database As"
+}
+
+# evaluate_demo_log: the demo session's log evaluated into the universe in memory, which is then
+# marked changed and untitled.
+evaluate_demo_log() {
+  keys M-f l
+  wait_for "Evaluate Log-File"
+  type "$E2E_EXAMPLES/demo-session.log"
+  keys Enter
+  wait_for "Learned: 150 sector displays"
+  keys Enter
+  wait_gone "Learned:"
+  wait_row 0 "untitled*"
+}
+
 # start_gamesim ARGS...: nvq-gamesim on a free loopback port, ended with the test; sets
 # gamesim (its process) and gamesim_port.
 start_gamesim() {
